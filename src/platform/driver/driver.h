@@ -1,0 +1,32 @@
+// The command line and the headless driver.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "platform/runtime/runtime.h"
+
+namespace kv {
+
+struct CommandLine {
+  RuntimeOptions runtime;
+  bool headless = false;
+  std::string script;  // file, "-" for standard input, empty for none
+};
+
+// Parses the options; on a bad option prints the problem and the usage to err and returns
+// nothing (the caller exits 2).
+std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::ostream& err);
+std::string usage();
+
+// Runs a script against a running app. Answers go to out ("@ " lines), problems to err.
+// Returns the exit status: 0 at the end of the script or when the app quits ("@ quit"),
+// 2 on a script error.
+int runScript(Runtime& rt, std::istream& script, std::ostream& out, std::ostream& err);
+
+// One JSON line per drawn display object, bottom to top, and the state line (without "@ ").
+void dumpLines(Runtime& rt, std::ostream& out);
+std::string stateJson(Runtime& rt);
+
+}  // namespace kv

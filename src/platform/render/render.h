@@ -1,0 +1,21 @@
+// The renderer of the display tree, and the app window.
+//
+// One renderer serves the window and the offscreen screenshots, so that what a test sees is
+// what a user sees: the stage, then the web views, the banner, the test ads and the alerts on
+// top, over the whole screen at the device's pixel size, letterbox margins included.
+#pragma once
+
+#include <string>
+
+namespace kv {
+
+class Runtime;
+
+// Draws the whole screen offscreen and writes it as a PNG. False when it could not.
+bool writeScreenshot(Runtime& rt, const std::string& pngPath);
+
+// Opens the window and runs the frame loop on wall time until the app quits or the window is
+// closed. Returns the process exit status; without a display it prints one line and returns 1.
+int runWindow(Runtime& rt, const std::string& title);
+
+}  // namespace kv

@@ -1,0 +1,46 @@
+// Images and fonts, loaded from the resource root by the names the app uses.
+//
+// Images are decoded once and cached by path. A missing image reports found = false and prints
+// one console line naming the path (once per path); it draws as a placeholder. A missing font
+// falls back to the bold system font with one console line.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace kv {
+
+void setResourceRoot(const std::string& dir);
+const std::string& resourceRoot();
+// The path of a resource on disk.
+std::string resourceFile(const std::string& relative);
+
+struct ImageInfo {
+  int width = 0, height = 0;
+  bool found = false;
+};
+ImageInfo imageInfo(const std::string& path);
+// The decoded image in 32-bit RGBA, owned by the cache; null when missing.
+SDL_Surface* imageSurface(const std::string& path);
+// Mask lookup at a pixel of the mask image: true where the mask is light (let through).
+// Outside the image, or when it is missing, false.
+bool maskLetsThrough(const std::string& maskPath, int px, int py);
+
+struct TextSize {
+  double width = 0, height = 0;
+};
+// Measured size in content units of a one-line text in a font (file name or kSystemFontBold).
+TextSize measureText(const std::string& font, double size, const std::string& text);
+// The font at a pixel size, cached; falls back to the bold system font.
+TTF_Font* font(const std::string& name, int pixelSize);
+
+// Text is bytes: valid UTF-8 stays, other bytes are read as Windows-1252.
+std::string toUtf8(const std::string& bytes);
+
+// Drops every cached image and font (tests).
+void clearResourceCache();
+
+}  // namespace kv

@@ -1,0 +1,5 @@
+#include "test/scenes.h"
+
+namespace kelvora {
+void registerTestScenes(kv::SceneManager&) {}
+}
