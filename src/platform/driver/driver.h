@@ -1,6 +1,7 @@
 // The command line and the headless driver.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -22,8 +23,10 @@ std::string usage();
 
 // Runs a script against a running app. Answers go to out ("@ " lines), problems to err.
 // Returns the exit status: 0 at the end of the script or when the app quits ("@ quit"),
-// 2 on a script error.
-int runScript(Runtime& rt, std::istream& script, std::ostream& out, std::ostream& err);
+// 2 on a script error. `wait MS` calls wait(MS): by default the virtual clock's advance; the
+// window passes one that runs its frame loop on wall time.
+int runScript(Runtime& rt, std::istream& script, std::ostream& out, std::ostream& err,
+              std::function<void(double)> wait = {});
 
 // One JSON line per drawn display object, bottom to top, and the state line (without "@ ").
 void dumpLines(Runtime& rt, std::ostream& out);

@@ -5,6 +5,7 @@
 // top, over the whole screen at the device's pixel size, letterbox margins included.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
 namespace kv {
@@ -16,6 +17,8 @@ bool writeScreenshot(Runtime& rt, const std::string& pngPath);
 
 // Opens the window and runs the frame loop on wall time until the app quits or the window is
 // closed. Returns the process exit status; without a display it prints one line and returns 1.
-int runWindow(Runtime& rt, const std::string& title);
+// With a script, its commands run against the window (waits on wall time), then the window
+// closes.
+int runWindow(Runtime& rt, const std::string& title, std::istream* script = nullptr);
 
 }  // namespace kv

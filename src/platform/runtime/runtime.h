@@ -51,10 +51,12 @@ struct RuntimeOptions {
   int safeTop = 0, safeBottom = 0;
   std::string platformName = "Linux";  // "Android" for an Android device
   std::string platformVersion;
-  std::string documentsDir;            // made if missing; empty: a fresh temp dir (tests)
+  std::string documentsDir;            // made if missing; empty: a fresh temp dir (tests);
+                                       // the command line fills in the user's default
   std::string resourceDir;             // where image/ and the fonts are
   std::optional<LocalDate> date;       // the local date the app sees; empty: today
   bool secondAdSdk = false;            // a recording second ad SDK instead of none
+  bool window = false;                 // a real window: open URLs with the desktop's opener
 };
 
 using TimerHandle = std::shared_ptr<struct TimerEntry>;
