@@ -1,0 +1,255 @@
+// Images and fonts from the resource root, decoded once and cached.
+#include "platform/render/resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+
+#include "platform/display/display.h"
+#include "platform/render/cache_internal.h"
+#include "platform/runtime/runtime.h"
+
+namespace kv {
+namespace {
+
+struct ImageEntry {
+  SDL_Surface* surface = nullptr;  // RGBA32, null when missing
+  ImageInfo info;
+};
+
+struct Cache {
+  std::string root;
+  std::map<std::string, ImageEntry> images;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  std::set<std::string> missingImagesReported, missingFontsReported;
+  uint64_t generation = 1;
+  bool ttfReady = false, imgReady = false;
+
+  ~Cache() { clear(); }
+  void clear() {
+    for (auto& [path, e] : images)
+      if (e.surface) SDL_FreeSurface(e.surface);
+    images.clear();
+    if (TTF_WasInit())
+      for (auto& [key, f] : fonts)
+        if (f) TTF_CloseFont(f);
+    fonts.clear();
+    missingImagesReported.clear();
+    missingFontsReported.clear();
+    ++generation;
+  }
+};
+
+Cache& cache() {
+  static Cache c;
+  return c;
+}
+
+// A console line: through the app's console when it runs, else stderr.
+void consoleLine(const std::string& line) {
+  if (Runtime::exists())
+    Runtime::current().print(line);
+  else
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+bool fileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void ensureImg() {
+  auto& c = cache();
+  if (!c.imgReady) {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    c.imgReady = true;
+  }
+}
+
+bool ensureTtf() {
+  auto& c = cache();
+  if (!TTF_WasInit()) {
+    if (TTF_Init() != 0) return false;
+  }
+  c.ttfReady = true;
+  return true;
+}
+
+const ImageEntry& loadImage(const std::string& path) {
+  auto& c = cache();
+  auto it = c.images.find(path);
+  if (it != c.images.end()) return it->second;
+  ensureImg();
+  ImageEntry e;
+  std::string file = resourceFile(path);
+  SDL_Surface* raw = path.empty() || !fileExists(file) ? nullptr : IMG_Load(file.c_str());
+  if (raw) {
+    e.surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+  }
+  if (e.surface) {
+    e.info = {e.surface->w, e.surface->h, true};
+  } else if (c.missingImagesReported.insert(path).second) {
+    consoleLine("Image not found: " + path);
+  }
+  return c.images.emplace(path, e).first->second;
+}
+
+std::string systemFontFile() {
+  std::string own = resourceFile("system-bold.ttf");
+  if (fileExists(own)) return own;
+  return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}
+
+TTF_Font* openSystemFont(int px) {
+  auto& c = cache();
+  auto key = std::make_pair(std::string(kSystemFontBold), px);
+  auto it = c.fonts.find(key);
+  if (it != c.fonts.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(systemFontFile().c_str(), px);
+  c.fonts[key] = f;
+  return f;
+}
+
+// Appends the code point as UTF-8.
+void putUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Windows-1252 for 0x80..0x9F; the bytes it leaves undefined keep their Latin-1 value.
+const uint16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Length of a valid UTF-8 sequence at s[i], or 0 (overlongs, surrogates and code points past
+// U+10FFFF are not valid).
+size_t validUtf8At(const std::string& s, size_t i) {
+  auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c0 = b(i);
+  size_t n = s.size() - i;
+  auto cont = [&](size_t k) { return (b(k) & 0xC0) == 0x80; };
+  if (c0 >= 0xC2 && c0 <= 0xDF) return n >= 2 && cont(i + 1) ? 2 : 0;
+  if (c0 >= 0xE0 && c0 <= 0xEF) {
+    if (n < 3 || !cont(i + 1) || !cont(i + 2)) return 0;
+    unsigned char c1 = b(i + 1);
+    if (c0 == 0xE0 && c1 < 0xA0) return 0;
+    if (c0 == 0xED && c1 >= 0xA0) return 0;
+    return 3;
+  }
+  if (c0 >= 0xF0 && c0 <= 0xF4) {
+    if (n < 4 || !cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return 0;
+    unsigned char c1 = b(i + 1);
+    if (c0 == 0xF0 && c1 < 0x90) return 0;
+    if (c0 == 0xF4 && c1 >= 0x90) return 0;
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void setResourceRoot(const std::string& dir) {
+  auto& c = cache();
+  if (c.root == dir) return;
+  c.root = dir;
+  c.clear();  // the same names may now mean other files
+}
+
+const std::string& resourceRoot() { return cache().root; }
+
+std::string resourceFile(const std::string& relative) {
+  const std::string& root = cache().root;
+  if (relative.empty() || relative[0] == '/' || root.empty()) return relative;
+  if (root.back() == '/') return root + relative;
+  return root + "/" + relative;
+}
+
+ImageInfo imageInfo(const std::string& path) { return loadImage(path).info; }
+
+SDL_Surface* imageSurface(const std::string& path) { return loadImage(path).surface; }
+
+bool maskLetsThrough(const std::string& maskPath, int px, int py) {
+  SDL_Surface* s = imageSurface(maskPath);
+  if (!s || px < 0 || py < 0 || px >= s->w || py >= s->h) return false;
+  const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + py * s->pitch + px * 4;
+  // RGBA32 is R, G, B, A in memory order.
+  double lum = (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) / 255.0;
+  return lum > 0.5;
+}
+
+TTF_Font* font(const std::string& name, int pixelSize) {
+  if (pixelSize < 1) pixelSize = 1;
+  if (!ensureTtf()) return nullptr;
+  if (name == kSystemFontBold) return openSystemFont(pixelSize);
+  auto& c = cache();
+  auto key = std::make_pair(name, pixelSize);
+  auto it = c.fonts.find(key);
+  if (it != c.fonts.end()) return it->second ? it->second : openSystemFont(pixelSize);
+  std::string file = resourceFile(name);
+  TTF_Font* f = name.empty() || !fileExists(file) ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+  c.fonts[key] = f;
+  if (!f) {
+    if (c.missingFontsReported.insert(name).second)
+      consoleLine("Font not found: " + name + " (using the bold system font)");
+    return openSystemFont(pixelSize);
+  }
+  return f;
+}
+
+TextSize measureText(const std::string& fontName, double size, const std::string& text) {
+  int px = static_cast<int>(std::lround(size));
+  TTF_Font* f = font(fontName, px);
+  if (!f) return {0, size};
+  int w = 0, h = 0;
+  std::string utf8 = toUtf8(text);
+  if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) w = 0;
+  return {static_cast<double>(w), static_cast<double>(TTF_FontHeight(f))};
+}
+
+std::string toUtf8(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (size_t n = validUtf8At(bytes, i)) {
+      out.append(bytes, i, n);
+      i += n;
+      continue;
+    }
+    putUtf8(out, c < 0xA0 ? kCp1252High[c - 0x80] : c);
+    ++i;
+  }
+  return out;
+}
+
+void clearResourceCache() { cache().clear(); }
+
+uint64_t resourceCacheGeneration() { return cache().generation; }
+
+}  // namespace kv
