@@ -1,7 +1,9 @@
 // Kelvora: opens the app in a window, or drives it headless from a script.
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <iostream>
+#include <sstream>
+#include <system_error>
 
 #include "platform/driver/driver.h"
 #include "platform/render/render.h"
@@ -11,22 +13,30 @@
 int main(int argc, char** argv) {
   auto cmd = kv::parseCommandLine(argc, argv, std::cerr);
   if (!cmd) return 2;
-  kv::Runtime rt(cmd->runtime);
-  kelvora::startApp(rt);
-  if (!cmd->headless) return kv::runWindow(rt, "Kelvora");
+  if (cmd->help) {
+    std::cout << kv::usage();
+    return 0;
+  }
 
+  // The script is opened before the app starts, so that a bad name changes nothing.
   std::ifstream file;
-  std::istream* in = &std::cin;
-  if (!cmd->script.empty() && cmd->script != "-") {
-    file.open(cmd->script);
+  std::istringstream none;
+  std::istream* script = nullptr;
+  if (cmd->script == "-") {
+    script = &std::cin;
+  } else if (!cmd->script.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(cmd->script, ec)) file.open(cmd->script);
     if (!file) {
       std::cerr << "kelvora: cannot read script " << cmd->script << "\n";
       return 2;
     }
-    in = &file;
-  } else if (cmd->script.empty()) {
-    static std::istringstream none;
-    in = &none;
+    script = &file;
   }
-  return kv::runScript(rt, *in, std::cout, std::cerr);
+
+  kv::setResourceRoot(cmd->runtime.resourceDir);
+  kv::Runtime rt(cmd->runtime);
+  kelvora::startApp(rt);
+  if (!cmd->headless) return kv::runWindow(rt, "Kelvora", script);
+  return kv::runScript(rt, script ? *script : none, std::cout, std::cerr);
 }

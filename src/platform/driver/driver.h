@@ -14,6 +14,7 @@ struct CommandLine {
   RuntimeOptions runtime;
   bool headless = false;
   std::string script;  // file, "-" for standard input, empty for none
+  bool help = false;   // --help: print the usage and exit 0
 };
 
 // Parses the options; on a bad option prints the problem and the usage to err and returns
