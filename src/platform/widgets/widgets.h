@@ -35,9 +35,11 @@ class Button : public Group {
  private:
   bool handle(const TouchEvent& e);
   bool inside(double cx, double cy) const;
+  void setPressedLook(bool on);
   ButtonSpec spec_;
   std::shared_ptr<Image> idle_, over_;
   bool pressed_ = false;
+  int touchId_ = -1;  // the touch that began on the button, -1 when none
 };
 
 std::shared_ptr<Button> newButton(Group* parent, const ButtonSpec& spec);
@@ -86,8 +88,14 @@ class ScrollView : public Group {
 
  private:
   bool handle(const TouchEvent& e);
+  void startDrag(const TouchEvent& e);
+  double frameLeft() const;  // the frame's top-left corner in the view's own units
+  double frameTop() const;
   ScrollViewSpec spec_;
   GroupPtr content_;
+  std::shared_ptr<RectShape> background_;
+  std::shared_ptr<struct TransitionEntry> glide_;  // the running scrollTo, if any
+  int touchId_ = -1;
   bool dragging_ = false;
   double dragFromX_ = 0, dragFromY_ = 0, offsetFromX_ = 0, offsetFromY_ = 0;
 };

@@ -1,0 +1,154 @@
+// The local test-ad backend and the optional second ad SDK.
+#include "platform/ads/ads.h"
+
+#include "platform/runtime/runtime.h"
+
+namespace kv {
+namespace {
+
+constexpr double kInitDelayMs = 500;
+constexpr double kVideoMs = 5000;
+constexpr double kBannerW = 320, kBannerH = 50, kCloseSize = 40;
+
+// "rewardedVideo" is counted as "rewarded" (show_rewarded, load_rewarded).
+std::string countName(const char* verb, const std::string& type) {
+  return std::string(verb) + "_" + (type == "rewardedVideo" ? std::string("rewarded") : type);
+}
+
+bool fullScreen(const std::string& type) { return type == "interstitial" || type == "rewardedVideo"; }
+
+}  // namespace
+
+Ads::Ads(Runtime& rt) : rt_(rt) {}
+
+void Ads::emit(AdEvent e) {
+  AdListener l = listener_;  // the listener may make new requests
+  if (l) l(e);
+}
+
+void Ads::init(const std::string& appKey, AdListener listener) {
+  (void)appKey;  // the test backend serves every key; it is neither kept nor printed
+  listener_ = std::move(listener);
+  if (initCalled_) return;
+  initCalled_ = true;
+  rt_.delay(kInitDelayMs, [this] {
+    ready_ = true;
+    emit(AdEvent{"init", "", false, ""});
+  });
+}
+
+int Ads::count(const std::string& name) const {
+  auto it = counts_.find(name);
+  return it == counts_.end() ? 0 : it->second;
+}
+
+void Ads::load(const std::string& type) {
+  counts_[countName("load", type)]++;
+  if (!ready_) return;
+  if (failNext_) {
+    failNext_ = false;
+    emit(AdEvent{"failed", type, true, "Test ad: no fill for " + type});
+    return;
+  }
+  emit(AdEvent{"loaded", type, false, ""});
+}
+
+void Ads::show(const std::string& type) {
+  counts_[countName("show", type)]++;
+  if (!ready_) return;
+  if (type == "banner") {
+    if (banner_) return;
+    if (failNext_) {
+      failNext_ = false;
+      emit(AdEvent{"failed", type, true, "Test ad: no fill for " + type});
+      return;
+    }
+    banner_ = true;
+    rt_.markDirty();
+    emit(AdEvent{"displayed", type, false, ""});
+    return;
+  }
+  if (!fullScreen(type) || onScreen_) return;  // one full-screen ad at a time
+  if (failNext_) {
+    failNext_ = false;
+    emit(AdEvent{"failed", type, true, "Test ad: no fill for " + type});
+    return;
+  }
+  onScreen_ = type;
+  onScreenSince_ = rt_.nowMs();
+  videoEnded_ = false;
+  rt_.markDirty();
+  if (type == "rewardedVideo") {
+    videoTimer_ = rt_.delay(kVideoMs, [this] {
+      videoTimer_.reset();
+      complete();
+    });
+  }
+  emit(AdEvent{"displayed", type, false, ""});
+}
+
+void Ads::hide(const std::string& type) {
+  counts_[countName("hide", type)]++;
+  if (type == "banner" && banner_) {
+    banner_ = false;
+    rt_.markDirty();
+  }
+}
+
+void Ads::close() {
+  if (!onScreen_) return;
+  std::string type = *onScreen_;
+  rt_.cancel(videoTimer_);
+  videoTimer_.reset();
+  onScreen_.reset();
+  videoEnded_ = false;
+  rt_.markDirty();
+  emit(AdEvent{"closed", type, false, ""});
+}
+
+void Ads::complete() {
+  if (onScreen_ != "rewardedVideo" || videoEnded_) return;
+  rt_.cancel(videoTimer_);
+  videoTimer_.reset();
+  videoEnded_ = true;
+  rt_.markDirty();
+  emit(AdEvent{"playbackEnded", "rewardedVideo", false, ""});
+}
+
+void Ads::failNextRequest() { failNext_ = true; }
+
+Ads::Rect Ads::bannerBox() const {
+  const Metrics& m = rt_.metrics();
+  return Rect{0, m.screenOriginY + m.actualContentHeight - kBannerH, kBannerW, kBannerH};
+}
+
+Ads::Rect Ads::closeButtonBox() const {
+  const Metrics& m = rt_.metrics();
+  return Rect{m.screenOriginX + m.actualContentWidth - kCloseSize, m.screenOriginY, kCloseSize,
+              kCloseSize};
+}
+
+namespace {
+bool inRect(const Ads::Rect& r, double x, double y) {
+  return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h;
+}
+}  // namespace
+
+bool Ads::takesTouch(double x, double y) const {
+  if (onScreen_) return true;
+  return banner_ && inRect(bannerBox(), x, y);
+}
+
+void Ads::touch(double x, double y) {
+  if (onScreen_ && inRect(closeButtonBox(), x, y)) close();
+}
+
+void SecondAds::load(const std::string& type) {
+  if (present_) counts_[countName("load", type)]++;
+}
+
+void SecondAds::show(const std::string& type) {
+  if (present_) counts_[countName("show", type)]++;
+}
+
+}  // namespace kv

@@ -1,0 +1,166 @@
+// Alerts and the system services.
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "platform/native/native.h"
+
+namespace kv {
+
+// --- alerts
+
+int Alerts::show(std::string title, std::string text, std::vector<std::string> buttons,
+                 AlertListener listener) {
+  Alert a;
+  a.id = next_++;
+  a.title = std::move(title);
+  a.text = std::move(text);
+  a.buttons = std::move(buttons);
+  a.listener = std::move(listener);
+  alerts_.push_back(std::move(a));
+  rt_.markDirty();
+  return alerts_.back().id;
+}
+
+bool Alerts::click(int buttonIndex) {
+  if (alerts_.empty()) return false;
+  const Alert& top = alerts_.back();
+  if (buttonIndex < 1 || buttonIndex > static_cast<int>(top.buttons.size())) return false;
+  // Closed first: the listener may open a new alert or change the scene.
+  AlertListener l = std::move(alerts_.back().listener);
+  alerts_.pop_back();
+  rt_.markDirty();
+  if (l) l(AlertEvent{AlertEvent::Action::Clicked, buttonIndex});
+  return true;
+}
+
+bool Alerts::cancelTop() {
+  if (alerts_.empty()) return false;
+  cancel(alerts_.back().id);
+  return true;
+}
+
+void Alerts::cancel(int id) {
+  for (auto it = alerts_.begin(); it != alerts_.end(); ++it) {
+    if (it->id != id) continue;
+    AlertListener l = std::move(it->listener);
+    alerts_.erase(it);
+    rt_.markDirty();
+    if (l) l(AlertEvent{AlertEvent::Action::Cancelled, 0});
+    return;
+  }
+}
+
+// --- system
+
+namespace {
+
+std::string makeDocumentsDir(const std::string& wanted) {
+  namespace fs = std::filesystem;
+  if (!wanted.empty()) {
+    std::error_code ec;
+    fs::create_directories(wanted, ec);
+    if (ec) std::cerr << "kelvora: cannot make the documents directory " << wanted << ": "
+                      << ec.message() << "\n";
+    return wanted;
+  }
+  // No directory given (tests): a fresh one of our own, so that runs never share files.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string base = tmp && *tmp ? tmp : "/tmp";
+  std::string templ = base + "/kelvora-docs-XXXXXX";
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back('\0');
+  if (!mkdtemp(buf.data())) {
+    std::cerr << "kelvora: cannot make a documents directory under " << base << ": "
+              << std::strerror(errno) << "\n";
+    return base;
+  }
+  return buf.data();
+}
+
+// Runs the desktop's opener on the address, without a shell and without waiting for it: the
+// child forks the opener and exits at once, so there is nothing left to reap later.
+void launchOpener(const std::string& url) {
+  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+  pid_t child = fork();
+  if (child < 0) return;
+  if (child == 0) {
+    pid_t opener = fork();
+    if (opener == 0) {
+      execvp(argv[0], const_cast<char* const*>(argv));
+      _exit(127);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+System::System(Runtime& rt) : rt_(rt), docs_(makeDocumentsDir(rt.options().documentsDir)) {}
+
+const std::string& System::platformName() const { return rt_.options().platformName; }
+const std::string& System::platformVersion() const { return rt_.options().platformVersion; }
+
+LocalDate System::localDate() const {
+  if (rt_.options().date) return *rt_.options().date;
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return LocalDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+const std::string& System::documentsDir() const { return docs_; }
+
+std::string System::documentsPath(const std::string& name) const {
+  if (name.empty() || name.find('/') != std::string::npos ||
+      name.find('\\') != std::string::npos || name.find("..") != std::string::npos)
+    return "";
+  return docs_ + "/" + name;
+}
+
+const std::string& System::resourceDir() const { return rt_.options().resourceDir; }
+
+std::string System::resourcePath(const std::string& relative) const {
+  const std::string& dir = resourceDir();
+  if (dir.empty()) return relative;
+  return dir + "/" + relative;
+}
+
+void System::quit() {
+  quit_ = true;
+  rt_.markDirty();
+}
+
+void System::openURL(const std::string& url) {
+  opened_.push_back(url);
+  if (!rt_.options().window || url.empty()) return;
+  // An address that starts with '-' would be read by the opener as an option.
+  if (url[0] == '-') {
+    rt_.print("openURL: refused " + url);
+    return;
+  }
+  launchOpener(url);
+}
+
+void System::setStatusBar(const std::string& mode) {
+  statusBar_ = mode;
+  rt_.markDirty();
+}
+
+void System::setImmersive(const std::string& mode) {
+  immersive_ = mode;
+  rt_.markDirty();
+}
+
+}  // namespace kv
