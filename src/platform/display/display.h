@@ -280,6 +280,9 @@ std::shared_ptr<Image> newImageRect(Group* parent, const std::string& path, doub
 std::shared_ptr<Text> newText(Group* parent, const std::string& text, double x, double y,
                               const std::string& font, double size);
 
+// The serial of the newest object made so far (0 before any): marks for the scene manager.
+uint64_t lastSerial();
+
 // Removal that accepts no object: unregisters the object's frame listener, then removes it.
 void remove(DisplayObject* obj);
 inline void remove(const ObjectPtr& obj) { remove(obj.get()); }
