@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/ads.h"
 #include "platform/runtime/runtime.h"
 #include "shell/convertcolor.h"
 
@@ -25,8 +26,19 @@ struct AppValues {
 // The values of this run; reset by startApp.
 AppValues& app();
 
+// The app root group of this run (held by the stage): it holds the scene manager's group.
+kv::GroupPtr appRoot();
+
 // The start-up script: prepares the platform, sets the app-wide values, initialises the
 // advertising network, registers every scene, enters `splash` and installs the back-key handler.
 void startApp(kv::Runtime& rt);
+
+// The handlers that startApp installs.
+// Back key released: the exit alert, handled. Anything else: not handled.
+bool onKey(kv::Runtime& rt, const kv::KeyEvent& e);
+void onAdEvent(kv::Runtime& rt, const kv::AdEvent& e);
+
+// Immersive mode for a platform: "sticky", "low_profile", or "" for none.
+std::string immersiveMode(const std::string& platformName, const std::string& version);
 
 }  // namespace kelvora

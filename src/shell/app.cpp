@@ -1,0 +1,137 @@
+// The start-up script: runs once when the app starts.
+#include "shell/app.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/native/native.h"
+#include "platform/scene/scene.h"
+#include "shell/config.h"
+#include "shell/scenes.h"
+#include "test/scenes.h"
+
+namespace kelvora {
+namespace {
+
+AppValues& values() {
+  static AppValues v;
+  return v;
+}
+
+// The stage owns the group; a weak reference does not outlive the runtime's tree.
+std::weak_ptr<kv::Group>& rootRef() {
+  static std::weak_ptr<kv::Group> root;
+  return root;
+}
+
+// A plain decimal number ("4.4", "10", "5."), or nothing.
+std::optional<double> decimal(const std::string& s) {
+  int digits = 0, points = 0;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') ++digits;
+    else if (c == '.') ++points;
+    else return std::nullopt;
+  }
+  if (digits == 0 || points > 1) return std::nullopt;
+  return std::stod(s);
+}
+
+long dateNumber(const kv::LocalDate& d) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d%02d%02d", d.year, d.month, d.day);
+  return std::stol(text);
+}
+
+}  // namespace
+
+AppValues& app() { return values(); }
+
+kv::GroupPtr appRoot() { return rootRef().lock(); }
+
+std::string immersiveMode(const std::string& platformName, const std::string& version) {
+  if (platformName != "Android") return "";
+  // A version whose first three characters are not a plain decimal number ("Q", "", "4.x")
+  // says nothing about the system bars, so they are left alone as on other platforms.
+  auto v = decimal(version.substr(0, 3));
+  if (!v) return "";
+  return *v >= 4.4 ? "sticky" : "low_profile";
+}
+
+bool onKey(kv::Runtime& rt, const kv::KeyEvent& e) {
+  if (e.keyName != "back" || e.phase != kv::KeyEvent::Phase::Up) return false;
+  rt.alerts().show("Peringatan", "Keluar dari aplikasi?", {"Ya", "Tidak"},
+                   [&rt](const kv::AlertEvent& a) {
+                     if (a.action == kv::AlertEvent::Action::Clicked && a.index == 1)
+                       rt.system().quit();
+                   });
+  return true;
+}
+
+void onAdEvent(kv::Runtime& rt, const kv::AdEvent& e) {
+  if (e.phase == "init") {
+    rt.ads().show("banner");
+    rt.ads().load("interstitial");
+  } else if (e.phase == "playbackEnded") {
+    if (e.type == "rewardedVideo") app().reward = 1;
+  } else if (e.phase == "failed") {
+    rt.print(e.type);
+    rt.print(e.isError ? "true" : "false");
+    rt.print(e.response);
+  }
+}
+
+void startApp(kv::Runtime& rt) {
+  AppValues& v = values();
+  v = AppValues{};
+
+  // 1. The status bar in its default style.
+  rt.system().setStatusBar("default");
+
+  // 2. Cancelling no timer (Runtime::cancel with an empty handle) and removing no object
+  // (kv::remove with null) already do nothing on this platform.
+
+  // 3. Today as yyyymmdd beside the fixed date.
+  v.skrg = dateNumber(rt.system().localDate());
+  v.set = 20221130;
+  rt.print(std::to_string(v.skrg));
+  rt.print(std::to_string(v.set));
+
+  // 4.
+  v.paket = 0;
+
+  // 5. The scene manager and the image buttons are part of the platform.
+  v.color = convertcolor{};
+
+  // 6. Immersive navigation by Android version.
+  std::string mode = immersiveMode(rt.system().platformName(), rt.system().platformVersion());
+  if (!mode.empty()) rt.system().setImmersive(mode);
+
+  // 7. Made before the first scene change, so the scene manager never adopts it.
+  auto root = kv::newGroup();
+  rootRef() = root;
+  v.judul = "";
+
+  // 8, 9.
+  v.reward = 0;
+  v.appo = [&rt] {
+    rt.ads().init(settings::adAppKey(), [&rt](const kv::AdEvent& e) { onAdEvent(rt, e); });
+  };
+  v.appo();
+
+  // 10. Nothing depends on it.
+  rt.print(v.skrg >= v.set ? "aktif" : "tidak");
+
+  // 11.
+  v.fabout = [] {};
+
+  // 12.
+  registerShellScenes(rt.scenes());
+  registerTestScenes(rt.scenes());
+  rt.scenes().gotoScene("splash");
+  root->insert(rt.scenes().root());
+  rt.addKeyListener([&rt](const kv::KeyEvent& e) { return onKey(rt, e); });
+}
+
+}  // namespace kelvora

@@ -1,0 +1,31 @@
+// The build configuration and the settings of the build.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kelvora {
+
+// Read by the platform: the content area with letterbox scaling, the frame rate and the
+// application's name and version.
+struct config {
+  static constexpr int width = 320, height = 480;
+  static constexpr const char* scale = "letterbox";
+  static constexpr int fps = 30;
+  static constexpr const char* name = "Kelvora";
+  static constexpr const char* version = "1.0.0";
+};
+
+namespace settings {
+// The advertising application key: the build's key when it is 48 lowercase hexadecimal
+// digits, otherwise empty. Never printed.
+const std::string& adAppKey();
+bool validAdKey(std::string_view key);
+// The reference document's address: the build's address, or the bundled document under the
+// resource root.
+std::string documentURL(const std::string& resourceRoot);
+// The sister app's store page.
+const std::string& sisterAppURL();
+}  // namespace settings
+
+}  // namespace kelvora
