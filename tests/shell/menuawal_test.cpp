@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/config.h"
 #include "shell/menuawal.h"
 #include "shell_fixture.h"
@@ -230,6 +232,7 @@ TEST(Menuawal, DocumentViewOpensAndCloses) {
     a.toMenu();
     a.advance(1300);
     const auto& m = a.m();
+    a.mark();
     a.tapCentre(*a.button("image/t4.png"));
     auto views = a.r().webViews().open();
     ASSERT_EQ(views.size(), 1u);
@@ -240,6 +243,13 @@ TEST(Menuawal, DocumentViewOpensAndCloses) {
     EXPECT_NEAR(f.h, 0.78 * m.actualContentHeight, 1e-9);
     EXPECT_EQ(views[0]->currentURL(),
               kelvora::settings::documentURL(a.r().system().resourceDir()));
+
+    // The first load is announced on the console.
+    a.r().step();
+    std::string url = views[0]->currentURL();
+    auto since = a.since();
+    EXPECT_NE(std::find(since.begin(), since.end(), "You are visiting: " + url), since.end());
+    EXPECT_NE(std::find(since.begin(), since.end(), "The event.type is other"), since.end());
 
     auto* bc2 = a.button("image/back2.png");
     ASSERT_NE(bc2, nullptr);
