@@ -1,6 +1,8 @@
 // The local test-ad backend and the optional second ad SDK.
 #include "platform/ads/ads.h"
 
+#include <algorithm>
+
 #include "platform/runtime/runtime.h"
 
 namespace kv {
@@ -111,6 +113,8 @@ void Ads::complete() {
   rt_.cancel(videoTimer_);
   videoTimer_.reset();
   videoEnded_ = true;
+  // The video's clock (what the ad layer counts down from) ends with it.
+  onScreenSince_ = std::min(onScreenSince_, rt_.nowMs() - kVideoMs);
   rt_.markDirty();
   emit(AdEvent{"playbackEnded", "rewardedVideo", false, ""});
 }
