@@ -471,7 +471,8 @@ void Runtime::touch(TouchEvent::Phase phase, double x, double y, int id) {
     finish();
     return;
   }
-  if (tr.layer == Impl::Layer::Ad) {
+  // A full-screen ad covers everything, whatever the touch began on.
+  if (tr.layer == Impl::Layer::Ad || im.ads->onScreen()) {
     if (phase == Phase::Ended) im.ads->touch(x, y);
     finish();
     return;
