@@ -1,8 +1,14 @@
 // Alerts and the system services.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <unistd.h>
 
 #include "platform/native/native.h"
 #include "platform/runtime/runtime.h"
@@ -142,6 +148,44 @@ TEST(SystemTest, PlatformDateAndModesComeFromOptionsAndAreRecorded) {
   EXPECT_FALSE(s.quitRequested());
   s.quit();
   EXPECT_TRUE(s.quitRequested());
+}
+
+// In the window the address goes to the desktop's opener as one argument, never through a
+// shell. A stand-in opener on PATH records what it was given.
+TEST(SystemTest, OpenURLHandsTheAddressToTheOpenerAsOneArgument) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("kv-opener-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::path log = dir / "args";
+  {
+    std::ofstream script(dir / "xdg-open");
+    script << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > " << log << ".tmp\n"
+           << "mv " << log << ".tmp " << log << "\n";
+  }
+  fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+  std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+
+  kv::RuntimeOptions o;
+  o.window = true;
+  kv::Runtime rt(o);
+  std::vector<std::string> console;
+  rt.setConsoleSink([&](const std::string& l) { console.push_back(l); });
+  const std::string url = "https://example.org/a b?x=1;touch /tmp/kv-pwned&y=$(id)";
+  rt.system().openURL(url);
+  rt.system().openURL("--help");  // would be read as an option: refused
+  ::setenv("PATH", oldPath.c_str(), 1);
+
+  for (int i = 0; i < 200 && !fs::exists(log); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a second call would land now
+  std::ifstream in(log);
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_EQ(got.str(), "[" + url + "]\n");
+  EXPECT_EQ(rt.system().openedURLs().size(), 2u);
+  EXPECT_EQ(console.size(), 1u);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -9,9 +9,13 @@ namespace kv {
 
 Button::Button(const ButtonSpec& spec) : spec_(spec) {
   const std::string& overFile = spec_.overFile.empty() ? spec_.defaultFile : spec_.overFile;
-  double ow = spec_.overWidth > 0 ? spec_.overWidth : spec_.width;
-  double oh = spec_.overHeight > 0 ? spec_.overHeight : spec_.height;
-  idle_ = std::make_shared<Image>(spec_.defaultFile, spec_.width, spec_.height);
+  // No size given: the image's natural size.
+  if (spec_.width > 0 && spec_.height > 0)
+    idle_ = std::make_shared<Image>(spec_.defaultFile, spec_.width, spec_.height);
+  else
+    idle_ = std::make_shared<Image>(spec_.defaultFile);
+  double ow = spec_.overWidth > 0 ? spec_.overWidth : idle_->width();
+  double oh = spec_.overHeight > 0 ? spec_.overHeight : idle_->height();
   over_ = std::make_shared<Image>(overFile, ow, oh);
   over_->setVisible(false);
   Group::insert(idle_);
