@@ -1,0 +1,12 @@
+// The three competence tests of the main menu, each a row of values of the live test template.
+#pragma once
+
+#include "test/live_test.h"
+
+namespace kelvora {
+
+const LiveTestConfig& teknis();
+const LiveTestConfig& manajerial();
+const LiveTestConfig& sosio();
+
+}  // namespace kelvora
