@@ -25,9 +25,10 @@ int main(int argc, char** argv) {
   if (cmd->script == "-") {
     script = &std::cin;
   } else if (!cmd->script.empty()) {
+    // A directory opens as a stream but reads nothing: refuse it as well.
     std::error_code ec;
     if (!std::filesystem::is_directory(cmd->script, ec)) file.open(cmd->script);
-    if (!file) {
+    if (!file.is_open() || !file) {
       std::cerr << "kelvora: cannot read script " << cmd->script << "\n";
       return 2;
     }

@@ -129,8 +129,9 @@ struct ScriptTest : ::testing::Test {
 };
 
 TEST_F(ScriptTest, TapTouchAndCommentsReachTheScene) {
-  EXPECT_EQ(run("# a replay\n\n   \ntap 100 100   # on the pad\ntouch began 90 95\r\n"
-                "touch moved 95 96\ntouch ended 96 97\n"),
+  // The touch ends far from where it began, so it makes no tap of its own.
+  EXPECT_EQ(run("# a replay\n\n   \ntap 100 100   # on the pad\ntouch began 70 80\r\n"
+                "touch moved 95 96\ntouch ended 135 125\n"),
             0)
       << err;
   EXPECT_EQ(out, "") << "only dump and state answer";
@@ -140,7 +141,7 @@ TEST_F(ScriptTest, TapTouchAndCommentsReachTheScene) {
   EXPECT_EQ(events, std::vector<std::string>{"tap"});
   EXPECT_EQ(touches[3].phase, Phase::Moved);
   EXPECT_DOUBLE_EQ(touches[3].x, 95);
-  EXPECT_DOUBLE_EQ(touches[4].y, 97);
+  EXPECT_DOUBLE_EQ(touches[4].y, 125);
 }
 
 TEST_F(ScriptTest, DragMovesAFrameApartAndEndsAtTheSecondPoint) {
