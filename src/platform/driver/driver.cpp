@@ -85,17 +85,11 @@ bool holds(const DisplayObject* group, const DisplayObject* obj) {
   return false;
 }
 
-// What lies above the stage and takes a touch before it: alerts (modal), the ads, web views.
-bool coveredAbove(Runtime& rt, double x, double y) {
-  if (rt.alerts().any()) return true;
-  if (rt.ads().takesTouch(x, y)) return true;
-  for (auto& v : rt.webViews().open())
-    if (v->frame().contains(x, y)) return true;
-  return false;
-}
-
+// The runtime's touch target already gives way to alerts and ads; the web views also lie above
+// the stage and take the touches on their frames first.
 bool touchableAt(Runtime& rt, const DisplayObject& obj, double x, double y) {
-  if (coveredAbove(rt, x, y)) return false;
+  for (auto& v : rt.webViews().open())
+    if (v->frame().contains(x, y)) return false;
   DisplayObject* target = rt.touchTarget(x, y);
   return target && holds(target, &obj);
 }
