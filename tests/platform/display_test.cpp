@@ -138,6 +138,7 @@ struct MaskTest : DisplayTest {
   }
   ~MaskTest() override {
     kv::clearResourceCache();
+    kv::setResourceRoot("");
     fs::remove_all(root);
   }
   template <class F>
