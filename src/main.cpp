@@ -35,7 +35,6 @@ int main(int argc, char** argv) {
     script = &file;
   }
 
-  kv::setResourceRoot(cmd->runtime.resourceDir);
   kv::Runtime rt(cmd->runtime);
   kelvora::startApp(rt);
   if (!cmd->headless) return kv::runWindow(rt, "Kelvora", script);
