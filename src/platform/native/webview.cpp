@@ -259,6 +259,7 @@ class NativeWebView : public WebView {
     if (imageJob_) imageJob_->cancelled = true;
     imageJob_.reset();
     page_ = std::move(incoming_);
+    url_ = page_->url() + (incomingFragment_.empty() ? "" : "#" + incomingFragment_);
     scrollX_ = scrollY_ = 0;
     if (!incomingFragment_.empty()) scrollToFragment(incomingFragment_);
     stale_ = true;

@@ -26,6 +26,7 @@ hr, menu, dir, noscript, ol, p, pre, ul, article, aside, footer, header, main, n
 figure, figcaption, details, summary, legend { display: block; }
 head, script, style, title, meta, link, base, template, area, map, param { display: none; }
 li { display: list-item; }
+img { display: inline-block; }
 body { margin: 8px; }
 p, dl, blockquote, figure, pre { margin-top: 1em; margin-bottom: 1em; }
 blockquote, figure { margin-left: 40px; margin-right: 40px; }
