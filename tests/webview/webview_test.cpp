@@ -89,6 +89,21 @@ TEST_F(WebViewTest, FirstLoadIsTypeOtherAndATappedLinkLoadsInTheSameView) {
   EXPECT_EQ(rt().webViews().open().size(), 1u);
 }
 
+// A replayed session shows the same page at the same frame: on the virtual clock a local
+// page with its style sheets and images is there at the next frame.
+TEST_F(WebViewTest, LocalPageIsThereAtTheNextFrameOfTheVirtualClock) {
+  writePng("blue.png", 24, 16, SDL_Color{0, 0, 255, 255});
+  write("site.css", "#top { background: #ff0000; height: 40px }");
+  write("index.html", R"(<html><head><link rel="stylesheet" href="site.css"></head>
+<body style="margin:0"><div id="top"></div><img src="blue.png"></body></html>)");
+  open(0, 0, 320, 400, fileUrl("index.html"));
+  rt().step();
+  Frame f(rt());
+  EXPECT_TRUE(near(colourAt(f, 300, 20), kRed));
+  EXPECT_TRUE(near(colourAt(f, 10, 48), kBlue));
+  EXPECT_EQ(events().size(), 1u);
+}
+
 TEST_F(WebViewTest, DragScrollsThePageWithinItsLengthAndIsNoTap) {
   write("long.html",
         R"(<html><body style="margin:0">

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <deque>
 
@@ -26,6 +27,10 @@ struct Host {
   Runtime* rt = nullptr;
   web::Loader loader;
   bool dirty = true;
+  // On the virtual clock (headless driver, tests) local files are read within the frame, so
+  // that a replayed session shows the same page at the same frame. Web addresses stay
+  // asynchronous on wall time.
+  bool virtualClock = false;
   void changed() {
     dirty = true;
     if (rt) rt->markDirty();
@@ -77,8 +82,22 @@ class NativeWebView : public WebView {
 
   void poll() {
     if (removed_) return;
-    pollPage();
-    pollResources();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    // A page brings its style sheets, then its images: a few rounds.
+    for (int round = 0; round < 4; ++round) {
+      bool waited = false;
+      if (host_->virtualClock)
+        for (auto* j : {&pageJob_, &styleJob_, &imageJob_}) {
+          if (!*j || !(*j)->local || (*j)->finished) continue;
+          auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+              deadline - std::chrono::steady_clock::now());
+          if (left.count() > 0) (*j)->wait(left);
+          waited = true;
+        }
+      pollPage();
+      pollResources();
+      if (!waited) break;
+    }
     deliverEvents();
   }
 
@@ -381,7 +400,10 @@ class NativeWebView : public WebView {
 
 class NativeWebViews : public WebViews {
  public:
-  explicit NativeWebViews(Runtime& rt) : host_(std::make_shared<Host>()) { host_->rt = &rt; }
+  explicit NativeWebViews(Runtime& rt) : host_(std::make_shared<Host>()) {
+    host_->rt = &rt;
+    host_->virtualClock = !rt.options().window;
+  }
   ~NativeWebViews() override {
     host_->rt = nullptr;  // the runtime is going away
     for (auto& v : views_) v->removeSelf();

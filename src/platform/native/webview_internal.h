@@ -4,6 +4,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -63,12 +65,16 @@ struct Job {
   std::vector<std::string> urls;
   bool allowFile = true;   // false for what a page from the web asks for
   size_t maxBytes = 0;
+  bool local = false;       // only file: (and about:) addresses: done in a moment
   std::atomic<bool> cancelled{false};
   std::atomic<bool> finished{false};
   std::mutex lock;
+  std::condition_variable done;
   std::vector<Fetched> ready;  // guarded by lock
 
   std::vector<Fetched> take();
+  // Waits until the worker finished, at most for the time given; true when it did.
+  bool wait(std::chrono::milliseconds limit);
 };
 
 // Fetches one address now, on the calling thread.

@@ -2,6 +2,7 @@
 #include <curl/curl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -292,7 +293,9 @@ void runJob(std::shared_ptr<Job> job) {
     std::lock_guard<std::mutex> g(job->lock);
     job->ready.push_back(std::move(f));
   }
+  std::lock_guard<std::mutex> g(job->lock);
   job->finished = true;
+  job->done.notify_all();
 }
 
 }  // namespace
@@ -393,6 +396,11 @@ std::vector<Fetched> Job::take() {
   return out;
 }
 
+bool Job::wait(std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> g(lock);
+  return done.wait_for(g, limit, [this] { return finished.load(); });
+}
+
 Fetched fetch(const std::string& url, bool allowFile, size_t maxBytes,
               const std::atomic<bool>* cancelled) {
   Fetched f;
@@ -445,6 +453,10 @@ std::shared_ptr<Job> Loader::start(std::vector<std::string> urls, bool allowFile
   job->urls = std::move(urls);
   job->allowFile = allowFile;
   job->maxBytes = maxBytes;
+  job->local = std::all_of(job->urls.begin(), job->urls.end(), [](const std::string& u) {
+    std::string s = schemeOf(u);
+    return s == "file" || s == "about";
+  });
   reap();
   workers_.push_back({std::thread(runJob, job), job});
   return job;

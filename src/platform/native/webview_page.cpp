@@ -396,7 +396,8 @@ class Container : public litehtml::document_container {
     StyleScope st(t, f->choice);
     int w = 0, h = 0;
     if (TTF_SizeUTF8(t, text, &w, &h) != 0) return 0;
-    return static_cast<int>(std::ceil(w / scale_));
+    // Nearest, not up: rounding every word up would widen the gaps between words.
+    return static_cast<int>(std::lround(w / scale_));
   }
 
   // Rendered runs of text, kept while the page lives (bounded).
