@@ -183,6 +183,21 @@ TEST_F(WebViewTest, PageFromLoopbackHttpWithItsLinks) {
   EXPECT_EQ(server.hits("/next"), 1);
 }
 
+// A style sheet that never comes holds the page back for a moment only.
+TEST_F(WebViewTest, PageShowsWithoutAStyleSheetThatHangs) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.ok());
+  server.route("/slow.css", hanging());
+  server.route("/", page("<html><head><link rel='stylesheet' href='slow.css'></head>"
+                         "<body style='margin:0'><div style='height:50px;background:#ff0000'>"
+                         "</div></body></html>"));
+  open(0, 0, 320, 400, server.url("/"));
+  auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(drawUntil([&](const Frame& f) { return near(colourAt(f, 300, 10), kRed); }, 8000));
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, 2s);  // it did wait for the sheet first
+  EXPECT_EQ(server.hits("/slow.css"), 1);
+}
+
 TEST_F(WebViewTest, WebPagesCannotReachLocalFiles) {
   LoopbackServer server;
   ASSERT_TRUE(server.ok());

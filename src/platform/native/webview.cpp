@@ -21,6 +21,8 @@ using web::Page;
 constexpr double kTapSlop = 8;
 // @import chains deeper than this are not followed.
 constexpr int kMaxStyleRounds = 3;
+// How long a new page waits for its style sheets before it shows without them.
+constexpr auto kStyleWait = std::chrono::seconds(3);
 
 // What the views share; it outlives the views' owner when the app keeps a view longer.
 struct Host {
@@ -261,13 +263,14 @@ class NativeWebView : public WebView {
     askStyles();
   }
 
-  // Style sheets hold the new page back (as in a browser) until they arrived or failed.
+  // Style sheets hold the new page back (as in a browser) until they arrived or failed, but
+  // not for longer than a moment: then it shows as it is and takes them when they come.
   void askStyles() {
     auto wanted = incoming_->wantedStyles();
     if (!wanted.empty() && styleRounds_ < kMaxStyleRounds) {
       ++styleRounds_;
-      styleJob_ = host_->loader.start(wanted, !incoming_->url().empty() &&
-                                                  web::schemeOf(incoming_->url()) == "file",
+      styleSince_ = std::chrono::steady_clock::now();
+      styleJob_ = host_->loader.start(wanted, web::schemeOf(incoming_->url()) == "file",
                                       web::kMaxPageBytes);
       return;
     }
@@ -283,24 +286,47 @@ class NativeWebView : public WebView {
     if (!incomingFragment_.empty()) scrollToFragment(incomingFragment_);
     stale_ = true;
     host_->changed();
+    askImages();
+  }
+
+  // The images the page names and has not asked for yet, one worker at a time.
+  void askImages() {
+    if (imageJob_ || !page_) return;
     auto images = page_->wantedImages();
     if (!images.empty())
       imageJob_ = host_->loader.start(images, web::schemeOf(page_->url()) == "file",
                                       web::kMaxImageBytes);
   }
 
+  void redrawPage() {
+    page_->relayout(layoutWidth(), page_scale_);
+    clampScroll();
+    stale_ = true;
+    host_->changed();
+  }
+
   void pollResources() {
-    if (styleJob_ && incoming_) {
+    Page* styled = incoming_ ? incoming_.get() : page_.get();
+    if (styleJob_ && styled) {
       bool finished = styleJob_->finished;
       for (auto& f : styleJob_->take())
-        incoming_->addStyle(web::withoutFragment(f.url),
-                            f.errorCode ? std::nullopt
-                                        : std::optional<std::string>(
-                                              web::decodePage(f.body, f.contentType)));
+        styled->addStyle(web::withoutFragment(f.url),
+                         f.errorCode ? std::nullopt
+                                     : std::optional<std::string>(
+                                           web::decodePage(f.body, f.contentType)));
       if (finished) {
         styleJob_.reset();
-        incoming_->rebuild();
-        askStyles();
+        styled->rebuild();
+        if (incoming_) {
+          askStyles();
+        } else {
+          // Late style sheets of the page on show; what they import in turn is left out.
+          styled->wantedStyles();
+          redrawPage();
+          askImages();
+        }
+      } else if (incoming_ && std::chrono::steady_clock::now() - styleSince_ > kStyleWait) {
+        show();
       }
     }
     if (imageJob_ && page_) {
@@ -311,17 +337,9 @@ class NativeWebView : public WebView {
         any = true;
       }
       if (finished) imageJob_.reset();
-      if (any) {
-        page_->relayout(layoutWidth(), page_scale_);
-        // Images that the new layout names for the first time.
-        auto more = page_->wantedImages();
-        if (!more.empty() && !imageJob_)
-          imageJob_ = host_->loader.start(more, web::schemeOf(page_->url()) == "file",
-                                          web::kMaxImageBytes);
-        clampScroll();
-        stale_ = true;
-        host_->changed();
-      }
+      if (any) redrawPage();
+      // Images that the new layout names for the first time.
+      if (finished) askImages();
     }
   }
 
@@ -387,6 +405,7 @@ class NativeWebView : public WebView {
   std::unique_ptr<Page> page_, incoming_;
   std::string incomingFragment_;
   int styleRounds_ = 0;
+  std::chrono::steady_clock::time_point styleSince_;
   double page_scale_ = 1;
 
   double scrollX_ = 0, scrollY_ = 0;
