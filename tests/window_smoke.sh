@@ -22,8 +22,10 @@ shot $shot
 EOF
 
 # The suites run with SDL's dummy display; this one needs the X server xvfb-run starts.
-timeout 60 xvfb-run -a -s "-screen 0 1024x1024x24" \
-  env -u SDL_VIDEODRIVER "$bin" --resources "$build" --documents "$work/docs" \
+# Under the sanitizer build, the X11 and D-Bus libraries that SDL loads keep a few blocks
+# until exit, so leak checking is off for this process (the suites check our own code).
+timeout -k 5 60 xvfb-run -a -s "-screen 0 1024x1024x24" \
+  env -u SDL_VIDEODRIVER ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$bin" --resources "$build" --documents "$work/docs" \
   --script "$work/script" >"$work/out" 2>&1
 rc=$?
 if [ "$rc" -ne 0 ]; then
