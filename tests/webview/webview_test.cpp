@@ -1,6 +1,9 @@
 // The web view as the app uses it: pages drawn in its rectangle, links followed by a tap,
 // drag scrolling, pages over loopback http, failed loads, removal.
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "loopback_server.h"
 #include "webview_fixture.h"
@@ -295,6 +298,63 @@ TEST_F(WebViewTest, RemovalStopsTheLoadAndDrawsNothingMore) {
   views_.clear();
   rt_.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - t0, 5s);
+}
+
+}  // namespace
+}  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+// The reference document the app bundles, where the menu opens it: its text inside the view
+// and one of its links followed by a tap.
+TEST_F(WebViewTest, BundledDocumentShowsAndItsLinksWork) {
+  const std::string root = KELVORA_TEST_RESOURCES;
+  const std::string path = root + "/doc/index.html";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) GTEST_SKIP() << "no bundled document at " << path;
+  std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  makeRuntime(320, 480);
+  const auto& m = rt().metrics();
+  const kv::Box frame{m.screenOriginX, m.screenOriginY, m.actualContentWidth,
+                      0.78 * m.actualContentHeight};
+  const std::string url = kv::web::fileAddress(path);
+  open(frame.x, frame.y, frame.w, frame.h, url);
+  rt().step();
+  {
+    Frame f(rt());
+    auto [x0, y0] = pixel(frame.x, frame.y);
+    auto [x1, y1] = pixel(frame.right(), frame.bottom());
+    auto inked = [](Px p) { return !(p == kWhite) && !(p == kBlack); };
+    EXPECT_GT(f.count(x0, y0, x1, y1, inked), 50);  // its text
+    EXPECT_EQ(f.count(0, y1 + 1, f.width(), f.height(), [](Px p) { return !(p == kBlack); }), 0);
+  }
+  ASSERT_EQ(events().size(), 1u);
+  EXPECT_EQ(events()[0].type, "other");
+  EXPECT_FALSE(events()[0].errorCode);
+
+  // The first link of the page, found where the layout put it.
+  kv::web::Page page(url, kv::web::decodePage(html, ""), false, static_cast<int>(frame.w), 1.0);
+  std::optional<std::string> link;
+  int lx = 0, ly = 0;
+  for (int y = 0; y < page.height() && !link; y += 4)
+    for (int x = 0; x < static_cast<int>(frame.w) && !link; x += 4)
+      if ((link = page.linkAt(x, y, x, y))) lx = x, ly = y;
+  if (!link) GTEST_SKIP() << "the document has no link";
+  // Drag it into view when it lies below the first screen.
+  double maxScroll = std::max(0.0, page.height() - frame.h);
+  double scroll = ly > frame.h - 20 ? std::min(ly - frame.h / 2, maxScroll) : 0;
+  if (scroll > 0) {
+    using P = kv::TouchEvent::Phase;
+    double y0 = frame.bottom() - 5;
+    rt().touch(P::Began, frame.centerX(), y0);
+    for (int i = 1; i <= 10; ++i) rt().touch(P::Moved, frame.centerX(), y0 - scroll * i / 10);
+    rt().touch(P::Ended, frame.centerX(), y0 - scroll);
+  }
+  rt().tap(frame.x + lx, frame.y + ly - scroll);
+  ASSERT_TRUE(eventCount(2));
+  EXPECT_EQ(events()[1].url, *link);
+  EXPECT_EQ(events()[1].type, "link");
 }
 
 }  // namespace
