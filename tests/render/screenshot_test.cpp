@@ -93,6 +93,36 @@ TEST_F(Screenshot, RotatedImageTurnsAboutItsAnchor) {
   EXPECT_TRUE(near(s->at(80, 410), kBlack));
 }
 
+TEST_F(Screenshot, MirroredAndHalfTurnedImagesShowTheirOtherSide) {
+  // Left half red, right half blue.
+  SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(img, nullptr, SDL_MapRGBA(img->format, 0, 0, 255, 255));
+  SDL_Rect left{0, 0, 20, 20};
+  SDL_FillRect(img, &left, SDL_MapRGBA(img->format, 255, 0, 0, 255));
+  ASSERT_EQ(IMG_SavePNG(img, (root_ + "/halves.png").c_str()), 0);
+  SDL_FreeSurface(img);
+
+  struct Case {
+    double xScale, rotation;
+    Rgb left;
+  } cases[] = {{1, 0, kRed}, {-1, 0, kBlue}, {1, 180, kBlue}, {-1, 180, kRed}, {2, 0, kRed}};
+  int y = 40;
+  for (const Case& c : cases) {
+    auto im = newImage(stage(), "halves.png", 160, y);
+    im->setScale(c.xScale, 1);
+    im->setRotation(c.rotation);
+    y += 40;
+  }
+  auto s = shoot();
+  y = 40;
+  for (const Case& c : cases) {
+    double half = 20 * std::fabs(c.xScale);
+    EXPECT_TRUE(near(s->at(int(160 - half / 2), y), c.left)) << c.xScale << " " << c.rotation;
+    EXPECT_TRUE(near(s->at(int(160 - half - 3), y), kBlack));
+    y += 40;
+  }
+}
+
 TEST_F(Screenshot, ScrollViewsClipTheirContentAndNestedClipsIntersect) {
   ScrollViewSpec spec;
   spec.x = 160;

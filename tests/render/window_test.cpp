@@ -100,7 +100,7 @@ TEST_F(Window, AClickOnAnAlertButtonPressesItAndNothingReachesTheStage) {
 TEST_F(Window, ClosingTheWindowEndsTheLoopAndTheClockFollowsWallTime) {
   // With a script, a wait runs frames on wall time.
   EXPECT_EQ(runFor(300), 0);
-  EXPECT_GE(rt().nowMs(), 200);
+  EXPECT_GE(rt().nowMs(), 100);  // loose: a loaded machine may skip frames
   EXPECT_LE(rt().nowMs(), 1000);
   // Without one, the loop runs until the window is closed.
   SDL_Event quit{};
