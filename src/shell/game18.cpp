@@ -55,7 +55,9 @@ class Game18 : public kv::Scene {
       naturalW = std::max(naturalW, region->naturalWidth());
       regions.push_back(region);
     }
-    double pictureTop = safeTop + 20;
+    // Below the back button, so that the two never overlap.
+    double backSize = 50 - originOffset;
+    double pictureTop = safeTop + 10 + backSize + 10;
     double pictureBottom = pictureTop + naturalW * scale;
 
     // 4. Swatches under the picture.
@@ -79,7 +81,7 @@ class Game18 : public kv::Scene {
     // 5.
     kv::ButtonSpec back;
     back.defaultFile = back.overFile = "image/back2.png";
-    back.width = back.height = 50 - originOffset;
+    back.width = back.height = backSize;
     back.overWidth = back.overHeight = 47 - originOffset;
     back.x = m.screenOriginX + 10 + back.width / 2;
     back.y = safeTop + 10 + back.height / 2;

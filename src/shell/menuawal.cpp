@@ -47,9 +47,11 @@ MenuLayout menuLayout(const kv::Metrics& m) {
   l.webWidth = m.actualContentWidth;
   l.webHeight = 0.78 * m.actualContentHeight;
   double webBottom = l.webTop + l.webHeight;
+  // Over the how button, which it hides while the view is open; lower when the view reaches
+  // down that far (the shortest screens).
   double closeHalf = 63.0 / 2;
-  l.bc2X = screenRight - margin - closeHalf;
-  l.bc2Y = std::max((webBottom + screenBottom - banner) / 2, webBottom + closeHalf + 2);
+  l.bc2X = l.howX;
+  l.bc2Y = std::max(l.cornerY, webBottom + closeHalf + 2);
 
   // The how-to panel, by screen-height class.
   double h = m.actualContentHeight;
