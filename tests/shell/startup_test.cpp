@@ -129,6 +129,19 @@ TEST(StartUp, BackKeyAsksBeforeQuitting) {
   ASSERT_EQ(rt.alerts().open().size(), 1u);
   EXPECT_TRUE(rt.alerts().cancelTop());
   EXPECT_FALSE(rt.quitRequested());
+
+  // In a running test as well.
+  if (rt.scenes().registered("teknis")) {
+    a.advance(1300);
+    ASSERT_TRUE(rt.scenes().gotoScene("teknis"));
+    a.advance(100);
+    rt.key("back", P::Up);
+    ASSERT_EQ(rt.alerts().open().size(), 1u);
+    EXPECT_EQ(rt.alerts().open().back().title, "Peringatan");
+    EXPECT_TRUE(rt.alerts().click(2));
+    EXPECT_EQ(a.scene(), "teknis");
+    EXPECT_FALSE(rt.quitRequested());
+  }
   rt.key("back", P::Up);
   EXPECT_TRUE(rt.alerts().click(1));
   EXPECT_TRUE(rt.quitRequested());
