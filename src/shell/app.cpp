@@ -86,47 +86,45 @@ void startApp(kv::Runtime& rt) {
   AppValues& v = values();
   v = AppValues{};
 
-  // 1. The status bar in its default style.
+  // The order matters: every step runs before the app handles any event.
   rt.system().setStatusBar("default");
 
-  // 2. Cancelling no timer (Runtime::cancel with an empty handle) and removing no object
+  // Cancelling no timer (Runtime::cancel with an empty handle) and removing no object
   // (kv::remove with null) already do nothing on this platform.
 
-  // 3. Today as yyyymmdd beside the fixed date.
+  // Today as yyyymmdd beside the fixed date.
   v.skrg = dateNumber(rt.system().localDate());
   v.set = 20221130;
   rt.print(std::to_string(v.skrg));
   rt.print(std::to_string(v.set));
 
-  // 4.
   v.paket = 0;
 
-  // 5. The scene manager and the image buttons are part of the platform.
+  // The scene manager and the image buttons are part of the platform.
   v.color = convertcolor{};
 
-  // 6. Immersive navigation by Android version.
+  // Immersive navigation by Android version.
   std::string mode = immersiveMode(rt.system().platformName(), rt.system().platformVersion());
   if (!mode.empty()) rt.system().setImmersive(mode);
 
-  // 7. Made before the first scene change, so the scene manager never adopts it.
+  // The app root group, made before the first scene change so that it is never adopted.
   auto root = kv::newGroup();
   rootRef() = root;
   v.judul = "";
 
-  // 8, 9.
+  // Advertising: the banner and a preloaded interstitial once the network is ready.
   v.reward = 0;
   v.appo = [&rt] {
     rt.ads().init(settings::adAppKey(), [&rt](const kv::AdEvent& e) { onAdEvent(rt, e); });
   };
   v.appo();
 
-  // 10. Nothing depends on it.
+  // Nothing depends on it.
   rt.print(v.skrg >= v.set ? "aktif" : "tidak");
 
-  // 11.
   v.fabout = [] {};
 
-  // 12.
+  // The back key is handled only once the splash has been built.
   registerShellScenes(rt.scenes());
   registerTestScenes(rt.scenes());
   rt.scenes().gotoScene("splash");

@@ -37,11 +37,10 @@ class Game18 : public kv::Scene {
     double safeTop = m.safeScreenOriginY;
     double originOffset = 0.1 * m.screenOriginY;
 
-    // 1.
     auto bg = kv::newImageRect(g, "image/bg.png", m.actualContentWidth, m.actualContentHeight);
     bg->setPosition(m.contentWidth / 2, m.contentHeight / 2);
 
-    // 2.
+    // Every entry starts with white.
     warna_ = "ffffff";
 
     // The picture is larger on taller screens.
@@ -60,7 +59,7 @@ class Game18 : public kv::Scene {
     double pictureTop = safeTop + 10 + backSize + 10;
     double pictureBottom = pictureTop + naturalW * scale;
 
-    // 4. Swatches under the picture.
+    // Swatches under the picture.
     double rowY = pictureBottom + 30;
     auto makeRow = [&](const SwatchSpec (&row)[8], double y) {
       for (int i = 0; i < 8; ++i) {
@@ -78,7 +77,7 @@ class Game18 : public kv::Scene {
     makeRow(kUpper, rowY);
     makeRow(kLower, rowY + 35);
 
-    // 5.
+    // Turned like the picture.
     kv::ButtonSpec back;
     back.defaultFile = back.overFile = "image/back2.png";
     back.width = back.height = backSize;
@@ -89,7 +88,7 @@ class Game18 : public kv::Scene {
     auto b = kv::newButton(g, back);
     b->setRotation(90);
 
-    // 3. The regions share one spot: the picture group stands there and each region sits at
+    // The regions share one spot: the picture group stands there and each region sits at
     // its origin, so a region's own x and y (its mask offset) are 0 and the masks line up
     // with the pictures. Region 1 on top.
     auto picture = kv::newGroup(g);

@@ -71,10 +71,10 @@ class Menuawal : public kv::Scene {
     group_ = std::make_shared<kv::Group>();
     kv::Group* g = group_.get();
 
-    // 1. On every entry, besides the start-up request.
+    // On every entry, besides the start-up request.
     rt.ads().show("banner");
 
-    // 2. Background over the safe area.
+    // Background over the safe area.
     double safeTop = m.safeScreenOriginY;
     auto white = kv::newRect(g, m.safeScreenOriginX + m.safeActualContentWidth / 2,
                              safeTop + m.safeActualContentHeight / 2, m.safeActualContentWidth,
@@ -85,7 +85,7 @@ class Menuawal : public kv::Scene {
     bg->setAnchor(0.5, 0);
     bg->setPosition(m.contentWidth / 2, safeTop);
 
-    // 3. The column, fading in one after the other.
+    // The column, fading in one after the other.
     struct Entry {
       const char* image;
       const char* scene;  // null: the document view
@@ -111,11 +111,10 @@ class Menuawal : public kv::Scene {
       y += l.columnStep;
     }
 
-    // 4. Over the document button's place; never shown.
+    // Over the document button's place; never shown.
     columnButton("image/t5.png", documentY,
                  [] { kv::rt().scenes().gotoScene("game18"); });
 
-    // 5.
     kv::ButtonSpec how;
     how.defaultFile = how.overFile = "image/how.png";
     how.width = how.height = l.howSize;
@@ -127,7 +126,7 @@ class Menuawal : public kv::Scene {
     how_->setAlpha(0);
     howFade_ = fadeIn(how_, 900);
 
-    // 6. Never shown.
+    // Never shown.
     kv::ButtonSpec sister;
     sister.defaultFile = sister.overFile = kSisterIcon;
     sister.width = sister.height = l.sisterSize;
@@ -195,11 +194,11 @@ class Menuawal : public kv::Scene {
     const auto& m = rt.metrics();
     const MenuLayout& l = layout_;
 
-    // 1. The fade may still be running: stop it, or it would bring the button back.
+    // The fade may still be running: stop it, or it would bring the button back.
     rt.cancel(howFade_);
     how_->setAlpha(0);
 
-    // 2-4. A new guide and panel each time, so it always opens at the top.
+    // A new guide and panel each time, so it always opens at the top.
     kv::ScrollViewSpec sv;
     sv.anchorX = 0;
     sv.anchorY = 0;
@@ -217,7 +216,6 @@ class Menuawal : public kv::Scene {
     panel->insert(guide);
     panel_ = panel;
 
-    // 5.
     kv::ButtonSpec s;
     s.defaultFile = s.overFile = "image/back2.png";
     s.width = s.height = l.howSize;
