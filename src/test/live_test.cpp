@@ -234,7 +234,7 @@ kv::GroupPtr LiveTest::create() {
   for (int i = 1; i <= questionCount(); ++i) {
     const double x = 40 + 80.0 * (i - 1);
     auto cell = kv::newRect(&strip_->content(), x, rowY, 70, 30 - 0.1 * top);
-    cell->name = "t" + std::to_string(i);
+    cell->name = std::to_string(i).insert(0, 1, 't');
     cell->setFill(i == 1 ? colors_.shown : colors_.idle);
     if (i == 1) cell->setStroke(colors_.outline, 1);
     std::weak_ptr<bool> alive = alive_;
@@ -472,9 +472,17 @@ void LiveTest::savekosong() { writeScore("tkdkosong1.data", kosong1); }
 
 void LiveTest::penilaian() {
   if (bbahas) bbahas->setAlpha(1);
+  drawOverlayControls();
+  drawOverlayResults();
+  overlay_->setAlpha(0);
+  kv::TransitionOptions t;
+  t.time = 500;
+  trans3 = kv::rt().to(overlay_, {{kv::Prop::Alpha, 1}}, t);
+}
+
+void LiveTest::drawOverlayControls() {
   kv::Group* o = overlay_.get();
   const double W = m_.actualContentWidth, H = m_.actualContentHeight;
-
   auto veil = kv::newRect(o, 160, 240, W, H);
   veil->setFill(0.6, 0.6, 0.6);
   veil->setAlpha(0.9);
@@ -487,10 +495,13 @@ void LiveTest::penilaian() {
   makeText(o, "Kunci Jawab", 160 - 50, by + 40, "paragon.ttf", 13, labelColor);
   makeButton(o, "image/next2.png", 50, 47, 160 + 50, by, guard([this] { leave(Exit::Lanjut); }));
   auto lanjut = makeText(o, "Lanjut", 160 + 32, by + 40, "paragon.ttf", 13, labelColor);
-  lanjut->setAnchor(0, 0.5);
+  lanjut->setAnchor(0, 0.5);  // its left edge at 192
   lanjut->setPosition(160 + 32, by + 40);
+}
 
-  const double sy = 0.23 * H;
+void LiveTest::drawOverlayResults() {
+  kv::Group* o = overlay_.get();
+  const double sy = 0.23 * m_.actualContentHeight;
   makeText(o, numberText(std::round(benar_ * 5 * 10.0) / 10), 160, sy, "paragon.ttf", 48,
            kv::Color{0, 0, 0.8, 1});
   const kv::Color black{0, 0, 0, 1};
@@ -501,19 +512,16 @@ void LiveTest::penilaian() {
     makeText(o, labels[c], cx[c], sy + 85, "paragon.ttf", 19, black);
     makeText(o, numberText(values[c]), cx[c], sy + 115, "paragon.ttf", 21, black);
   }
-
-  overlay_->setAlpha(0);
-  kv::TransitionOptions t;
-  t.time = 500;
-  trans3 = kv::rt().to(overlay_, {{kv::Prop::Alpha, 1}}, t);
 }
 
-void LiveTest::onKeyButton() {
+void LiveTest::onKeyButton() { revealKey(200); }
+
+void LiveTest::revealKey(double fadeMs) {
   continueButton_->setAlpha(1);
   // Pressed while the fade-in still runs: the latest fade wins, so the overlay ends hidden.
   kv::rt().cancel(trans3);
   kv::TransitionOptions t;
-  t.time = 200;
+  t.time = fadeMs;
   trans3 = kv::rt().to(overlay_, {{kv::Prop::Alpha, 0}}, t);
 }
 
@@ -546,7 +554,12 @@ void LiveTest::drawBottomRow() {
   continueButton_ = makeButton(g, "image/next.png", 50 - off, 47 - off, 160 + 130, y,
                                guard([this] { leave(Exit::Continue); }));
   continueButton_->setAlpha(0);
-  bbahas = makeButton(g, "image/pembahasan.png", 57, 55, 160 + 70, y, guard([this] { fbahas(); }));
+  drawExplanationButton();
+}
+
+void LiveTest::drawExplanationButton() {
+  bbahas = makeButton(group_.get(), "image/pembahasan.png", 57, 55, 160 + 70, lay_.bottomY,
+                      guard([this] { fbahas(); }));
   bbahas->setAlpha(0);
 }
 
@@ -572,7 +585,7 @@ void LiveTest::fbahas() {
   const double shownH = pembahasan->naturalHeight() * pembahasan->yScale();
   bbahas2 = makeButton(&scbahas->content(), "image/close.png", 70, 65, pembahasan->x(),
                        240 + 5 + shownH / 2, guard([this] { tutupbahas(); }));
-  bbahas->setAlpha(0);
+  if (bbahas) bbahas->setAlpha(0);
 }
 
 void LiveTest::tutupbahas() {
@@ -583,7 +596,7 @@ void LiveTest::tutupbahas() {
   scbahas.reset();
   pembahasan.reset();
   bbahas2.reset();
-  bbahas->setAlpha(1);
+  if (bbahas) bbahas->setAlpha(1);
 }
 
 // --- ad schedule

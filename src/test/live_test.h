@@ -80,7 +80,7 @@ class LiveTest : public kv::Scene {
   void waktu();
   void fawalselesai();
   void selesai();
-  virtual void penilaian();
+  void penilaian();
   void soal1(int n);
   void pilihan1(int n);
   void set1() { set(current_, 0); }
@@ -124,6 +124,8 @@ class LiveTest : public kv::Scene {
   virtual bool cellTouch(int i, const kv::TouchEvent& e);
   virtual void autoscroll(int n);
   virtual void scoreQuestions();  // counts, result colours and marks
+  virtual void drawOverlayControls();  // veil, result image, key and "Lanjut" buttons
+  virtual void drawOverlayResults();   // shown score and result columns
   virtual void onKeyButton();
   virtual void armAdSchedule();
   virtual void adAction();
@@ -131,11 +133,13 @@ class LiveTest : public kv::Scene {
   virtual std::string exitTo(Exit) const { return cfg_.exitScene; }
   virtual std::string finishAlertText() const;
   virtual void drawBottomRow();
+  virtual void drawExplanationButton();
 
   // Pieces that generations share.
   void set(int n, int letter);  // `set1`..`set5` of question n
   void tombol(int letter, bool highlighted);
   void markCell(int i, bool correct);
+  void revealKey(double fadeMs);  // shows the continue button, fades the overlay out
   void showHomeAlert();
   void leave(Exit e);
   // Wraps a callback so that it does nothing once this scene is gone.
