@@ -598,57 +598,63 @@ Sdf regionShape(int n) {
         s = sdf::unite(s, sdf::rotate(sdf::roundRect(812, 30, 16, 44, 8), 820, 150, i * 30.f));
       return s;
     }
-    case 2:  // roof
-      return sdf::polygon({{230, 330}, {420, 170}, {610, 330}});
-    case 3:  // wall
-      return sdf::roundRect(260, 330, 320, 270, 4);
-    case 4:  // door and windows
+    case 2:  // door and windows
       return sdf::unite(sdf::roundRect(390, 450, 70, 150, 8),
                         sdf::unite(sdf::roundRect(295, 380, 70, 62, 6), sdf::roundRect(485, 380, 70, 62, 6)));
+    case 3:  // roof
+      return sdf::polygon({{230, 330}, {420, 170}, {610, 330}});
+    case 4:  // wall
+      return sdf::roundRect(260, 330, 320, 270, 4);
     case 5:  // tree: crown and trunk
       return sdf::unite(sdf::unite(sdf::circle(760, 390, 95), sdf::unite(sdf::circle(700, 440, 70), sdf::circle(830, 450, 70))),
                         sdf::roundRect(742, 470, 40, 150, 8));
-    default: {  // the hill the house stands on
+    default:  // the hill the house stands on
       return [](float x, float y) {
         float edge = 600 - 40 * std::sin(x / 1000 * float(M_PI) * 1.3f + 0.3f);
         return std::max(edge - y, y - 740.f);
       };
-    }
   }
 }
 
-Canvas region(int n, bool mask) {
-  Canvas c(kPicW, kPicH, mask ? rgb(0) : Color{0, 0, 0, 0});
-  Sdf shape = regionShape(n);
-  // what lies on top of this region is cut out, so that each region owns its own area
-  Sdf own = shape;
-  for (int k = 1; k < n; ++k) own = sdf::subtract(own, regionShape(k));
+// Region n lies under regions 1..n-1: it owns its shape less theirs, outline included, so the
+// six pieces fit together and each mask lets taps through where its piece is drawn.
+Canvas regionPicture(int n) {
+  Canvas c(kPicW, kPicH);
+  Sdf above = [](float, float) { return 1e9f; };
+  for (int k = 1; k < n; ++k) above = sdf::unite(above, regionShape(k));
+  Sdf shape = regionShape(n), own = sdf::subtract(shape, above);
   Box all{0, 0, float(kPicW), float(kPicH)};
-  if (mask) {
-    c.fill(own, all, white);
-    return c;
-  }
   c.fill(own, all, white);
-  Color line = rgb(0x222222);
-  // inner details in light grey, which take the tint as a darker shade
-  Color detail = rgb(0xbfbfbf);
-  if (n == 2)
-    for (int i = 1; i < 4; ++i) c.fill(sdf::intersect(own, sdf::segment(200, 330 - i * 40, 640, 330 - i * 40, 3)), all, detail);
-  if (n == 3)
-    for (int i = 1; i < 6; ++i) c.fill(sdf::intersect(own, sdf::segment(260, 330 + i * 45, 580, 330 + i * 45, 2.5f)), all, detail);
-  if (n == 4) {
-    c.fill(sdf::intersect(own, sdf::segment(330, 380, 330, 442, 3)), all, detail);
-    c.fill(sdf::intersect(own, sdf::segment(520, 380, 520, 442, 3)), all, detail);
+  Color line = rgb(0x222222), detail = rgb(0xbfbfbf);  // light details take the tint darker
+  auto inside = [&](Sdf d) { return sdf::intersect(own, d); };
+  if (n == 2) {
+    c.fill(inside(sdf::unite(sdf::segment(330, 380, 330, 442, 3), sdf::segment(520, 380, 520, 442, 3))), all, detail);
+    c.fill(inside(sdf::unite(sdf::segment(295, 411, 365, 411, 3), sdf::segment(485, 411, 555, 411, 3))), all, detail);
     c.circle(446, 530, 6, line);
   }
-  if (n == 5) c.fill(sdf::intersect(own, sdf::segment(762, 520, 800, 480, 3)), all, detail);
+  if (n == 3)
+    for (int i = 1; i < 4; ++i) c.fill(inside(sdf::segment(200, 330 - i * 40, 640, 330 - i * 40, 3)), all, detail);
+  if (n == 4)
+    for (int i = 1; i < 6; ++i) c.fill(inside(sdf::segment(260, 330 + i * 45, 580, 330 + i * 45, 2.5f)), all, detail);
+  if (n == 5) c.fill(inside(sdf::segment(762, 520, 800, 480, 3)), all, detail);
   if (n == 6)
     for (int i = 0; i < 9; ++i) {
       float x = 80 + i * 110;
-      c.fill(sdf::intersect(own, sdf::unite(sdf::segment(x, 690, x - 8, 670, 2.5f), sdf::segment(x, 690, x + 8, 672, 2.5f))), all, detail);
+      c.fill(inside(sdf::unite(sdf::segment(x, 690, x - 8, 670, 2.5f), sdf::segment(x, 690, x + 8, 672, 2.5f))), all, detail);
     }
-  c.fill(sdf::intersect(sdf::stroke(shape, 4), sdf::unite(own, sdf::stroke(own, 4))), all, line);
+  // the outline runs just inside the shape, so a region never reaches into its neighbours
+  Sdf innerLine = [shape](float x, float y) { float d = shape(x, y); return std::max(d, -d - 7.f); };
+  c.fill(sdf::subtract(innerLine, above), all, line);
   return c;
+}
+
+// The mask: white where the region is drawn, black elsewhere.
+Canvas regionMask(int n) {
+  Canvas pic = regionPicture(n);
+  Canvas m(kPicW, kPicH, rgb(0));
+  m.fill([&pic](float x, float y) { return pic.alphaAt(int(x), int(y)) >= 0.5f ? -1.f : 1.f; },
+         {0, 0, float(kPicW), float(kPicH)}, white);
+  return m;
 }
 
 }  // namespace
@@ -733,8 +739,8 @@ void addArtJobs(std::vector<Job>& jobs) {
     add(w.path, [w] { return wideButton(w.w, w.h, rgb(w.top), rgb(w.bottom), w.g, w.label, w.sub, w.radius); });
 
   for (int n = 1; n <= 6; ++n) {
-    add("image/18/" + std::to_string(n) + ".png", [n] { return region(n, false); });
-    add("image/18/m" + std::to_string(n) + ".png", [n] { return region(n, true); });
+    add("image/18/" + std::to_string(n) + ".png", [n] { return regionPicture(n); });
+    add("image/18/m" + std::to_string(n) + ".png", [n] { return regionMask(n); });
   }
 }
 

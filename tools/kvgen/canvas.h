@@ -61,6 +61,9 @@ class Canvas {
   Canvas(int w, int h, Color background = {0, 0, 0, 0});
   int width() const { return w_; }
   int height() const { return h_; }
+  float alphaAt(int x, int y) const {
+    return x < 0 || y < 0 || x >= w_ || y >= h_ ? 0.f : px_[(size_t(y) * w_ + x) * 4 + 3];
+  }
 
   // Fills the shape, antialiased over one pixel; `box` bounds the work.
   void fill(const Sdf& shape, const Box& box, const Paint& paint);
