@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -85,9 +86,10 @@ class WebViewTest : public ::testing::Test {
     views_.clear();
     rt_.reset();
     if (dir_.empty()) {
+      std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      std::replace(name.begin(), name.end(), '/', '_');  // parameterised names have a slash
       auto base = std::filesystem::temp_directory_path() /
-                  ("kv-webview-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("kv-webview-" + std::to_string(::getpid()) + "-" + name);
       std::filesystem::create_directories(base);
       dir_ = base.string();
     }
