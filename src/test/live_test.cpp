@@ -180,30 +180,27 @@ kv::GroupPtr LiveTest::create() {
   const double W = m_.actualContentWidth;
   const double top = m_.screenOriginY;
 
-  // 1. The two layers land on the stage; the scene manager adopts them above the scene's
+  // The two layers land on the stage; the scene manager adopts them above the scene's
   // content, the first made topmost: the overlay above the explanation layer.
   group_ = std::make_shared<kv::Group>();
   overlay_ = kv::newGroup(nullptr);
   explanation_ = kv::newGroup(nullptr);
 
-  // 2.-3.
   running_ = true;
   benar_ = salah_ = kosong_ = 0;
   k_ = content::answerKey(cfg_.key);
   app().jwb.assign(k_.size(), "");
 
-  // 5.
   armAdSchedule();
 
-  // 6.
   menit_ = cfg_.minutes;
   detik_ = 0;
   drawFrame();
 
-  // 7.
+  // The first tick comes a second after the build.
   countdown_ = r.delay(1000, guard([this] { waktu(); }), 0);
 
-  // 8. Strip first, then the question view: adopted in that order, the view ends beneath.
+  // Strip first, then the question view: adopted in that order, the view ends beneath.
   kv::ScrollViewSpec ss;
   ss.x = 160;
   ss.y = lay_.stripY;
@@ -228,7 +225,6 @@ kv::GroupPtr LiveTest::create() {
     pilihan1(1);
   }
 
-  // 9. Cells with their numbers; cell 1 highlighted.
   const double rowY = 20 - 0.1 * top;
   cells_.clear();
   for (int i = 1; i <= questionCount(); ++i) {
@@ -246,7 +242,6 @@ kv::GroupPtr LiveTest::create() {
              kv::Color{0, 0, 0, 1});
   }
 
-  // 11.
   drawBottomRow();
   return group_;
 }
