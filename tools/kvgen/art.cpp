@@ -209,6 +209,7 @@ Canvas wideButton(int w, int h, Color top, Color bottom, Glyph g, const std::str
     c.text(fl, label, tx, icy - lineHeight(fl) / 2.f, white);
   } else {
     Font fs = font("body", int(h * 0.17f));
+    while (textWidth(fs, sub) > tw && fs.size > 9) fs.size -= 1;
     float total = lineHeight(fl) + lineHeight(fs) * 0.9f;
     c.text(fl, label, tx, icy - total / 2, white);
     c.text(fs, sub, tx, icy - total / 2 + lineHeight(fl) * 0.95f, withAlpha(white, 0.92f));
@@ -387,8 +388,8 @@ Canvas continuePill() {
   c.shadow(6, 12, 158, 80, 40, 5, withAlpha(rgb(0), 0.3f));
   c.roundRect(6, 8, 158, 80, 40, Paint::vertical(orangeLight, orange, 8, 88));
   Font f = font("segoe", 30);
-  c.text(f, "Lanjut", 72, 48 - lineHeight(f) / 2.f, white, Align::Center);
-  glyph(c, Glyph::ArrowRight, 134, 48, 30, white);
+  c.text(f, "Lanjut", 66, 48 - lineHeight(f) / 2.f, white, Align::Center);
+  glyph(c, Glyph::ArrowRight, 136, 48, 28, white);
   return c;
 }
 
@@ -440,17 +441,17 @@ void pageHeader(Page& p, const std::string& title, const std::string& sub) {
 }
 
 // A numbered step: a coloured disc with the number, a bold title, then the text.
-void step(Page& p, int n, const std::string& title, const std::string& text, Color col) {
+void step(Page& p, int n, const std::string& title, const std::string& text, Color col, int body = 24) {
   int w = p.c.width();
   float x = 110, tw = w - x - 40;
   p.c.circle(60, p.y + 26, 26, col);
   Font fn = font("nexa", 30);
   p.c.text(fn, std::to_string(n), 60, p.y + 26 - lineHeight(fn) / 2.f + 2, white, Align::Center);
-  Font ft = font("segoe", 28);
+  Font ft = font("segoe", body + 4);
   p.c.text(ft, title, x, p.y + 4, ink);
-  p.y += lineHeight(ft) + 8;
-  p.y += p.c.paragraph(font("body", 24), text, x, p.y, tw, rgb(0x3d4b5a), 4);
-  p.y += 14;
+  p.y += lineHeight(ft) + 6;
+  p.y += p.c.paragraph(font("body", body), text, x, p.y, tw, rgb(0x3d4b5a), 3);
+  p.y += body / 2;
 }
 
 // Miniatures of the test screen for the guide.
@@ -485,34 +486,42 @@ void miniStrip(Page& p) {
   p.y += 78;
 }
 
-Canvas howToGuide() {
-  Page p(640, 1600);
+// The guide, with the text size that fills its 1600 pixels without running over.
+Page howToGuideAt(int body, int height) {
+  Page p(640, height);
   pageHeader(p, "Cara Mengerjakan", "Panduan singkat tes di Kelvora");
   step(p, 1, "Pilih tes",
        "Tekan salah satu tombol tes di menu utama. Soal pertama langsung tampil dan waktu mulai "
-       "berjalan.", blue);
+       "berjalan.", blue, body);
   step(p, 2, "Baca soal",
        "Soal tampil sebagai gambar. Geser gambar ke atas atau ke samping untuk membaca seluruh "
-       "soal.", blue);
+       "soal.", blue, body);
   step(p, 3, "Pilih jawaban",
        "Tekan salah satu tombol A sampai E. Jawaban tersimpan dan soal berikutnya yang belum "
-       "dijawab terbuka. Jawaban bisa diganti, tetapi tidak bisa dikosongkan lagi.", orange);
+       "dijawab terbuka. Jawaban bisa diganti, tetapi tidak bisa dikosongkan lagi.", orange, body);
   miniAnswers(p);
   step(p, 4, "Pindah soal",
        "Ketuk nomor di deretan nomor untuk membuka soalnya. Geser deretan itu ke samping untuk "
-       "melihat nomor lain. Huruf di kiri nomor adalah jawaban Anda.", orange);
+       "melihat nomor lain. Huruf di kiri nomor adalah jawaban Anda.", orange, body);
   miniStrip(p);
   step(p, 5, "Perhatikan waktu",
        "Jam di kanan atas menghitung mundur. Saat waktu habis, tes selesai dengan sendirinya.",
-       green);
+       green, body);
   step(p, 6, "Selesai",
        "Tekan tombol panah di kanan bawah. Jika masih ada soal kosong, Anda diminta "
-       "memastikannya dulu. Tombol rumah keluar dari soal tanpa menilai.", green);
+       "memastikannya dulu. Tombol rumah keluar dari soal tanpa menilai.", green, body);
   step(p, 7, "Nilai dan pembahasan",
        "Setiap jawaban benar bernilai 5. Tekan \xE2\x80\x9CKunci Jawab\xE2\x80\x9D untuk "
        "melihat kunci di samping nomor, lalu tombol pembahasan untuk penjelasan soal yang "
-       "sedang tampil.", rgb(0x7b4fd6));
-  p.c.rect(0, 1560, 640, 40, Paint::vertical(goldPale, orange, 1560, 1600));
+       "sedang tampil.", rgb(0x7b4fd6), body);
+  return p;
+}
+
+Canvas howToGuide() {
+  int body = 24;
+  while (body > 18 && howToGuideAt(body, 2400).y > 1550) --body;
+  Page p = howToGuideAt(body, 1600);
+  p.c.rect(0, 1572, 640, 28, Paint::vertical(goldPale, orange, 1572, 1600));
   return std::move(p.c);
 }
 
@@ -576,10 +585,10 @@ Canvas promoPage() {
                          "150 menit tiap tes", "Perkiraan passing grade jurusan"};
   float y = 470;
   for (const char* l : lines) {
-    c.roundRect(70, y, 500, 92, 46, withAlpha(white, 0.95f));
-    c.circle(116, y + 46, 30, green);
-    glyph(c, Glyph::Check, 116, y + 46, 36, white);
-    c.text(font("segoe", 28), l, 166, y + 46 - lineHeight(font("segoe", 28)) / 2.f, ink);
+    c.roundRect(40, y, 560, 92, 46, withAlpha(white, 0.95f));
+    c.circle(86, y + 46, 30, green);
+    glyph(c, Glyph::Check, 86, y + 46, 36, white);
+    c.text(font("segoe", 26), l, 134, y + 46 - lineHeight(font("segoe", 26)) / 2.f, ink);
     y += 122;
   }
   c.fill(wave(640, 1080, 22, 1.2f, 0.4f, 1200), {0, 1020, 640, 1200}, goldPale);
@@ -598,13 +607,13 @@ Sdf regionShape(int n) {
         s = sdf::unite(s, sdf::rotate(sdf::roundRect(812, 30, 16, 44, 8), 820, 150, i * 30.f));
       return s;
     }
-    case 2:  // door and windows
+    case 2:  // roof
+      return sdf::polygon({{230, 330}, {420, 170}, {610, 330}});
+    case 3:  // wall, open where the door and the windows are
+      return sdf::subtract(sdf::roundRect(260, 330, 320, 270, 4), regionShape(4));
+    case 4:  // door and windows
       return sdf::unite(sdf::roundRect(390, 450, 70, 150, 8),
                         sdf::unite(sdf::roundRect(295, 380, 70, 62, 6), sdf::roundRect(485, 380, 70, 62, 6)));
-    case 3:  // roof
-      return sdf::polygon({{230, 330}, {420, 170}, {610, 330}});
-    case 4:  // wall
-      return sdf::roundRect(260, 330, 320, 270, 4);
     case 5:  // tree: crown and trunk
       return sdf::unite(sdf::unite(sdf::circle(760, 390, 95), sdf::unite(sdf::circle(700, 440, 70), sdf::circle(830, 450, 70))),
                         sdf::roundRect(742, 470, 40, 150, 8));
@@ -616,7 +625,7 @@ Sdf regionShape(int n) {
   }
 }
 
-// Region n lies under regions 1..n-1: it owns its shape less theirs, outline included, so the
+// Region n lies under regions 1..n-1 (1 sun, 2 roof, 3 wall, 4 door and windows, 5 tree, 6 hill): it owns its shape less theirs, outline included, so the
 // six pieces fit together and each mask lets taps through where its piece is drawn.
 Canvas regionPicture(int n) {
   Canvas c(kPicW, kPicH);
@@ -627,14 +636,14 @@ Canvas regionPicture(int n) {
   c.fill(own, all, white);
   Color line = rgb(0x222222), detail = rgb(0xbfbfbf);  // light details take the tint darker
   auto inside = [&](Sdf d) { return sdf::intersect(own, d); };
-  if (n == 2) {
+  if (n == 4) {
     c.fill(inside(sdf::unite(sdf::segment(330, 380, 330, 442, 3), sdf::segment(520, 380, 520, 442, 3))), all, detail);
     c.fill(inside(sdf::unite(sdf::segment(295, 411, 365, 411, 3), sdf::segment(485, 411, 555, 411, 3))), all, detail);
     c.circle(446, 530, 6, line);
   }
-  if (n == 3)
+  if (n == 2)
     for (int i = 1; i < 4; ++i) c.fill(inside(sdf::segment(200, 330 - i * 40, 640, 330 - i * 40, 3)), all, detail);
-  if (n == 4)
+  if (n == 3)
     for (int i = 1; i < 6; ++i) c.fill(inside(sdf::segment(260, 330 + i * 45, 580, 330 + i * 45, 2.5f)), all, detail);
   if (n == 5) c.fill(inside(sdf::segment(762, 520, 800, 480, 3)), all, detail);
   if (n == 6)
