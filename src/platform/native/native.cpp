@@ -79,9 +79,10 @@ std::string makeDocumentsDir(const std::string& wanted) {
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) {
+    // No directory of our own: files are then not written rather than landing in a shared one.
     std::cerr << "kelvora: cannot make a documents directory under " << base << ": "
               << std::strerror(errno) << "\n";
-    return base;
+    return "";
   }
   return buf.data();
 }
@@ -107,7 +108,18 @@ void launchOpener(const std::string& url) {
 
 }  // namespace
 
-System::System(Runtime& rt) : rt_(rt), docs_(makeDocumentsDir(rt.options().documentsDir)) {}
+System::System(Runtime& rt)
+    : rt_(rt),
+      docs_(makeDocumentsDir(rt.options().documentsDir)),
+      ownsDocs_(rt.options().documentsDir.empty() && !docs_.empty()) {}
+
+System::~System() {
+  // A directory we made for this run alone goes with it.
+  if (ownsDocs_) {
+    std::error_code ec;
+    std::filesystem::remove_all(docs_, ec);
+  }
+}
 
 const std::string& System::platformName() const { return rt_.options().platformName; }
 const std::string& System::platformVersion() const { return rt_.options().platformVersion; }
@@ -123,7 +135,7 @@ LocalDate System::localDate() const {
 const std::string& System::documentsDir() const { return docs_; }
 
 std::string System::documentsPath(const std::string& name) const {
-  if (name.empty() || name.find('/') != std::string::npos ||
+  if (docs_.empty() || name.empty() || name.find('/') != std::string::npos ||
       name.find('\\') != std::string::npos || name.find("..") != std::string::npos)
     return "";
   return docs_ + "/" + name;

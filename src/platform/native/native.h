@@ -50,6 +50,7 @@ class Alerts {
 class System {
  public:
   explicit System(Runtime& rt);
+  ~System();  // removes the documents directory when it made a temporary one
   const std::string& platformName() const;
   const std::string& platformVersion() const;
   LocalDate localDate() const;
@@ -75,6 +76,7 @@ class System {
  private:
   Runtime& rt_;
   std::string docs_;
+  bool ownsDocs_ = false;
   bool quit_ = false;
   std::vector<std::string> opened_;
   std::string statusBar_ = "default";
