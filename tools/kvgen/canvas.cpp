@@ -246,9 +246,29 @@ std::vector<std::string> wrap(const Font& f, const std::string& s, float width) 
   return lines;
 }
 
+namespace {
+// A glyph the font lacks would show as an empty box: stop instead, naming the text.
+void checkGlyphs(TTF_Font* font, const Font& f, const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    unsigned char b = s[i];
+    uint32_t cp = b;
+    int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    if (len > 1) cp = b & (0xFF >> (len + 1));
+    for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+    i += len;
+    if (cp >= 0x20 && !TTF_GlyphIsProvided32(font, cp)) {
+      std::fprintf(stderr, "kvgen: %s has no glyph U+%04X, used in \"%s\"\n", f.file.c_str(), cp, s.c_str());
+      std::fflush(stderr);
+      std::_Exit(1);
+    }
+  }
+}
+}  // namespace
+
 float Canvas::text(const Font& f, const std::string& s, float x, float y, Color c, Align align) {
   if (s.empty()) return 0;
   TTF_Font* font = openFont(f);
+  checkGlyphs(font, f, s);
   SDL_Surface* surf = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
   if (!surf) return 0;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -409,7 +409,7 @@ Item math(Rng& r) {
       int a = r.in(2, 5), b = r.in(1, 9), c = r.in(2, 4), x = r.in(1, 6);
       long long fx = a * x + b, v = c * fx - 1;
       it.stem = "Diketahui f(x) = " + std::to_string(a) + "x + " + std::to_string(b) + " dan g(x) = " + std::to_string(c) +
-                "x \xE2\x88\x92 1. Nilai (g \xE2\x88\x98 f)(" + std::to_string(x) + ") adalah ...";
+                "x \xE2\x88\x92 1. Nilai (g o f)(" + std::to_string(x) + ") adalah ...";
       it.why = "f(" + std::to_string(x) + ") = " + std::to_string(fx) + ", lalu g(" + std::to_string(fx) + ") = " +
                std::to_string(c) + " \xC3\x97 " + std::to_string(fx) + " \xE2\x88\x92 1 = " + std::to_string(v) + ".";
       long long gx = c * x - 1;
@@ -431,7 +431,7 @@ Item math(Rng& r) {
       long long v = a + (n - 1) * d;
       it.stem = "Suku pertama barisan aritmetika adalah " + std::to_string(a) + " dan bedanya " + std::to_string(d) +
                 ". Suku ke-" + std::to_string(n) + " barisan itu adalah ...";
-      it.why = "U\xE2\x82\x99 = a + (n \xE2\x88\x92 1)b = " + std::to_string(a) + " + " + std::to_string(n - 1) + " \xC3\x97 " +
+      it.why = "Un = a + (n \xE2\x88\x92 1)b = " + std::to_string(a) + " + " + std::to_string(n - 1) + " \xC3\x97 " +
                std::to_string(d) + " = " + std::to_string(v) + ".";
       distinctNumbers(it, v, {a + 1LL * n * d, v - d, v + 1, 1LL * n * d, v + a}, num);
       break;
@@ -501,8 +501,8 @@ Item physics(Rng& r) {
 Item chemistry(Rng& r) {
   Item it;
   struct C { const char* name; int mr; };
-  static const std::vector<C> cs = {{"NaOH", 40}, {"H\xE2\x82\x82O", 18}, {"CO\xE2\x82\x82", 44}, {"NaCl", 58},
-                                    {"CaCO\xE2\x82\x83", 100}, {"H\xE2\x82\x82SO\xE2\x82\x84", 98}, {"NH\xE2\x82\x83", 17}};
+  static const std::vector<C> cs = {{"NaOH", 40}, {"H2O", 18}, {"CO2", 44}, {"NaCl", 58},
+                                    {"CaCO3", 100}, {"H2SO4", 98}, {"NH3", 17}};
   switch (r.in(0, 3)) {
     case 0: {
       const C& c = r.pick(cs);
@@ -526,10 +526,10 @@ Item chemistry(Rng& r) {
     }
     case 2: {
       int k = r.in(1, 4);
-      it.stem = "Larutan HCl 10\xE2\x81\xBB" + std::string(k == 1 ? "\xC2\xB9" : k == 2 ? "\xC2\xB2" : k == 3 ? "\xC2\xB3" : "\xE2\x81\xB4") +
-                " M adalah asam kuat. pH larutan tersebut adalah ...";
-      it.why = "Asam kuat terion sempurna: [H\xE2\x81\xBA] = 10\xE2\x81\xBB" + std::to_string(k) + " M, jadi pH = \xE2\x88\x92log[H\xE2\x81\xBA] = " +
-               std::to_string(k) + ".";
+      std::string conc = "0," + std::string(size_t(k - 1), '0') + "1";
+      it.stem = "Larutan HCl " + conc + " M adalah asam kuat. pH larutan tersebut adalah ...";
+      it.why = "Asam kuat terion sempurna, sehingga [H+] = " + conc + " M = 10 pangkat \xE2\x88\x92" + std::to_string(k) +
+               ". Jadi pH = \xE2\x88\x92log[H+] = " + std::to_string(k) + ".";
       distinctNumbers(it, k, {14 - k, k + 1, k + 2, 7, k + 5}, num);
       break;
     }
