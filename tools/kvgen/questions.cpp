@@ -746,7 +746,9 @@ Canvas drawExplanation(const TestPlan& t, int n, const Item& it, char letter, co
   Canvas dummy(1, 1);
   float h = 74 + 56 + dummy.paragraph(bold, right, 0, 0, inner - 50, ink, 2, Align::Left, true) + 30 +
             dummy.paragraph(body, it.why, 0, 0, inner, ink, 3, Align::Left, true) + 60;
-  int H = std::max(300, int(std::ceil(h)));
+  // the viewer's close button stands on the lower edge: keep that strip blank
+  const int closeRoom = 40;
+  int H = std::max(300, int(std::ceil(h))) + closeRoom;
   Canvas c(W, H, white);
   c.rect(0, 0, W, 56, Paint::vertical(rgb(0x6b43c9), rgb(0x8a66e0), 0, 56));
   c.rect(0, 56, W, 4, goldPale);
@@ -763,7 +765,7 @@ Canvas drawExplanation(const TestPlan& t, int n, const Item& it, char letter, co
   c.line(pad, y, W - pad, y, 1, rgb(0xdbe4ec));
   y += 12;
   y += c.paragraph(body, it.why, pad, y, inner, rgb(0x2b3a4a), 3);
-  float fy = float(H) - 26;
+  float fy = float(H - closeRoom) - 26;
   c.line(pad, fy, W - pad, fy, 1, rgb(0xdbe4ec));
   c.text(font("bodyitalic", 11), "Contoh pembahasan latihan Kelvora", W / 2.f, fy + 5, grey, Align::Center);
   return c;
@@ -904,7 +906,11 @@ void addQuestionJobs(std::vector<Job>& jobs, const std::string& contentDir) {
                         L.height = H;  // the footer goes to the bottom edge
                         layoutQuestion(&c, L, *tp, int(n), section, item, shown, note);
                         (void)plan;
-                        return c;
+                        if (look.height) return c;
+                        // on the shortest screens the top 14 units lie above the view: blank
+                        Canvas framed(L.width, H + 14, white);
+                        framed.draw(c, 0, 14);
+                        return framed;
                       }});
       if (!t.explanation.empty() && entry != "-") {
         jobs.push_back({pathFor(t.explanation, int(n)), [=] {
