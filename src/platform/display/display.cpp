@@ -15,16 +15,6 @@ uint64_t gSerial = 0;
 
 constexpr double kPi = 3.14159265358979323846;
 
-Box boxAround(const Affine& t, const Box& b) {
-  double xs[4], ys[4];
-  t.apply(b.x, b.y, xs[0], ys[0]);
-  t.apply(b.right(), b.y, xs[1], ys[1]);
-  t.apply(b.x, b.bottom(), xs[2], ys[2]);
-  t.apply(b.right(), b.bottom(), xs[3], ys[3]);
-  double l = *std::min_element(xs, xs + 4), r = *std::max_element(xs, xs + 4);
-  double tp = *std::min_element(ys, ys + 4), bt = *std::max_element(ys, ys + 4);
-  return {l, tp, r - l, bt - tp};
-}
 
 Box unite(const Box& a, const Box& b) {
   double l = std::min(a.x, b.x), t = std::min(a.y, b.y);
@@ -51,12 +41,25 @@ std::optional<Box> drawnBounds(const Group& g) {
 
 Group* stageOrNull() { return Runtime::exists() ? &Runtime::current().stage() : nullptr; }
 
+
+}  // namespace
+
+Box Affine::mapBox(const Box& b) const {
+  const Affine& t = *this;
+  double xs[4], ys[4];
+  t.apply(b.x, b.y, xs[0], ys[0]);
+  t.apply(b.right(), b.y, xs[1], ys[1]);
+  t.apply(b.x, b.bottom(), xs[2], ys[2]);
+  t.apply(b.right(), b.bottom(), xs[3], ys[3]);
+  double l = *std::min_element(xs, xs + 4), r = *std::max_element(xs, xs + 4);
+  double tp = *std::min_element(ys, ys + 4), bt = *std::max_element(ys, ys + 4);
+  return {l, tp, r - l, bt - tp};
+}
+
 Group& parentOrStage(Group* parent) {
   if (parent) return *parent;
   return Runtime::current().stage();
 }
-
-}  // namespace
 
 uint64_t lastSerial() { return gSerial; }
 
@@ -258,7 +261,7 @@ Box DisplayObject::localBox() const {
   return {-anchorX_ * w, -anchorY_ * h, w, h};
 }
 
-Box DisplayObject::contentBounds() const { return boxAround(contentTransform(), localBox()); }
+Box DisplayObject::contentBounds() const { return contentTransform().mapBox(localBox()); }
 
 bool DisplayObject::hitsContentPoint(double cx, double cy) const {
   Box b = localBox();

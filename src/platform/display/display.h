@@ -44,6 +44,8 @@ struct Affine {
   Affine operator*(const Affine& o) const;  // this after o
   void apply(double x, double y, double& ox, double& oy) const;
   std::optional<Affine> inverse() const;
+  // The axis-aligned box around the image of a box.
+  Box mapBox(const Box& b) const;
 };
 
 enum class Kind { Group, Rect, RoundedRect, Image, Text, ScrollView, WebView };
@@ -282,6 +284,9 @@ std::shared_ptr<Text> newText(Group* parent, const std::string& text, double x, 
 
 // The serial of the newest object made so far (0 before any): marks for the scene manager.
 uint64_t lastSerial();
+
+// The given parent, or the stage of the current runtime when there is none.
+Group& parentOrStage(Group* parent);
 
 // Removal that accepts no object: unregisters the object's frame listener, then removes it.
 void remove(DisplayObject* obj);

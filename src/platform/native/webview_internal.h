@@ -107,8 +107,6 @@ constexpr int kMaxRedirects = 5;
 
 // --- text
 
-bool isValidUtf8(const std::string& s);
-std::string cp1252ToUtf8(const std::string& bytes);
 // The charset named by a Content-Type value or by the page's meta tags, lower case, or "".
 std::string charsetFromContentType(const std::string& contentType);
 std::string charsetFromMeta(const std::string& html);

@@ -248,6 +248,31 @@ std::string toUtf8(const std::string& bytes) {
   return out;
 }
 
+bool isValidUtf8(const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+    } else if (size_t n = validUtf8At(bytes, i)) {
+      i += n;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string cp1252ToUtf8(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (unsigned char c : bytes) {
+    if (c >= 0x80 && c < 0xA0)
+      putUtf8(out, kCp1252High[c - 0x80]);
+    else
+      putUtf8(out, c);
+  }
+  return out;
+}
+
 void clearResourceCache() { cache().clear(); }
 
 uint64_t resourceCacheGeneration() { return cache().generation; }

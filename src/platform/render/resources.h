@@ -39,6 +39,9 @@ TTF_Font* font(const std::string& name, int pixelSize);
 
 // Text is bytes: valid UTF-8 stays, other bytes are read as Windows-1252.
 std::string toUtf8(const std::string& bytes);
+bool isValidUtf8(const std::string& bytes);
+// Every byte as Windows-1252 (for texts declared in that charset).
+std::string cp1252ToUtf8(const std::string& bytes);
 
 // Drops every cached image and font (tests).
 void clearResourceCache();

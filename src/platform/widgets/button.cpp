@@ -27,16 +27,7 @@ Button::Button(const ButtonSpec& spec) : spec_(spec) {
 // The idle image's box in content units; computed from its transform so that it holds while
 // the idle image is hidden under the pressed one.
 bool Button::inside(double cx, double cy) const {
-  Affine t = idle_->contentTransform();
-  Box b = idle_->localBox();
-  double xs[4], ys[4];
-  t.apply(b.x, b.y, xs[0], ys[0]);
-  t.apply(b.right(), b.y, xs[1], ys[1]);
-  t.apply(b.x, b.bottom(), xs[2], ys[2]);
-  t.apply(b.right(), b.bottom(), xs[3], ys[3]);
-  double x0 = *std::min_element(xs, xs + 4), x1 = *std::max_element(xs, xs + 4);
-  double y0 = *std::min_element(ys, ys + 4), y1 = *std::max_element(ys, ys + 4);
-  return cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1;
+  return idle_->contentTransform().mapBox(idle_->localBox()).contains(cx, cy);
 }
 
 void Button::setPressedLook(bool on) {
@@ -85,10 +76,7 @@ bool Button::handle(const TouchEvent& e) {
 
 std::shared_ptr<Button> newButton(Group* parent, const ButtonSpec& spec) {
   auto b = std::make_shared<Button>(spec);
-  if (parent)
-    parent->insert(b);
-  else
-    rt().stage().insert(b);
+  parentOrStage(parent).insert(b);
   return b;
 }
 

@@ -5,20 +5,6 @@
 #include "platform/widgets/widgets.h"
 
 namespace kv {
-namespace {
-
-Box transformedBox(const Affine& t, const Box& b) {
-  double xs[4], ys[4];
-  t.apply(b.x, b.y, xs[0], ys[0]);
-  t.apply(b.right(), b.y, xs[1], ys[1]);
-  t.apply(b.x, b.bottom(), xs[2], ys[2]);
-  t.apply(b.right(), b.bottom(), xs[3], ys[3]);
-  double x0 = *std::min_element(xs, xs + 4), x1 = *std::max_element(xs, xs + 4);
-  double y0 = *std::min_element(ys, ys + 4), y1 = *std::max_element(ys, ys + 4);
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-}  // namespace
 
 ScrollView::ScrollView(const ScrollViewSpec& spec) : Group(Kind::ScrollView), spec_(spec) {
   width_ = spec_.width;
@@ -53,7 +39,7 @@ Box contentExtent(const Group& content) {
   if (content.numChildren() == 0) return {};
   auto inv = content.contentTransform().inverse();
   if (!inv) return {};
-  return transformedBox(*inv, content.contentBounds());
+  return inv->mapBox(content.contentBounds());
 }
 
 }  // namespace
@@ -147,7 +133,7 @@ bool ScrollView::handle(const TouchEvent& e) {
 
 Box ScrollView::frameBox() const {
   Box local{frameLeft(), frameTop(), spec_.width, spec_.height};
-  return transformedBox(contentTransform(), local);
+  return contentTransform().mapBox(local);
 }
 
 Box ScrollView::contentBounds() const { return frameBox(); }
@@ -162,10 +148,7 @@ bool ScrollView::hitsContentPoint(double cx, double cy) const {
 
 std::shared_ptr<ScrollView> newScrollView(Group* parent, const ScrollViewSpec& spec) {
   auto v = std::make_shared<ScrollView>(spec);
-  if (parent)
-    parent->insert(v);
-  else
-    rt().stage().insert(v);
+  parentOrStage(parent).insert(v);
   return v;
 }
 
