@@ -115,12 +115,18 @@ add_custom_command(OUTPUT ${KV_IMAGE_STAMP}
   COMMENT "Drawing the images"
   VERBATIM)
 
-# --- the reference document
-add_custom_command(OUTPUT ${KV_RES}/doc/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${KV_CONTENT}/doc/index.html ${KV_RES}/doc/index.html
-  DEPENDS ${KV_CONTENT}/doc/index.html
-  COMMENT "Copying the reference document"
-  VERBATIM)
+# --- the reference document and the pages it links to
+file(GLOB KV_DOC_PAGES CONFIGURE_DEPENDS ${KV_CONTENT}/doc/*.html)
+set(KV_DOC_OUTPUTS)
+foreach(page ${KV_DOC_PAGES})
+  get_filename_component(page_name ${page} NAME)
+  add_custom_command(OUTPUT ${KV_RES}/doc/${page_name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${page} ${KV_RES}/doc/${page_name}
+    DEPENDS ${page}
+    COMMENT "Copying the reference document page ${page_name}"
+    VERBATIM)
+  list(APPEND KV_DOC_OUTPUTS ${KV_RES}/doc/${page_name})
+endforeach()
 
 add_custom_target(assets DEPENDS ${KV_TABLES_CPP} ${KV_FONT_OUTPUTS} ${KV_IMAGE_STAMP}
-                                 ${KV_RES}/doc/index.html)
+                                 ${KV_DOC_OUTPUTS})
