@@ -29,6 +29,10 @@ bool writeAll(int fd, const std::string& text) {
 bool writeScore(const std::string& fileName, long value) {
   const std::string path = kv::rt().system().documentsPath(fileName);
   if (path.empty()) return false;
+  // A score file that is there but could not be opened for reading and writing (read-only)
+  // is skipped, as a plain open would be: the rename below would replace it all the same.
+  if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+    return false;
   const std::string tmp = path + ".tmp";
   // A temporary left by a crash is stale; never follow a link planted in its place.
   ::unlink(tmp.c_str());

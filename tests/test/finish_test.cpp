@@ -204,6 +204,30 @@ TEST(ScoreFiles, AreReplacedWholeAndAnUnwritableOneIsSkipped) {
   EXPECT_EQ(names, (std::vector<std::string>{"tkdbenar1.data", "tkdkosong1.data", "tkdsalah1.data"}));
 }
 
+// A read-only score file keeps its content while the other two are written. Root may write
+// any file, so the finish runs as an ordinary user, in a child process.
+TEST(ScoreFiles, AReadOnlyOneIsLeftAsItIs) {
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        bool ok = false;
+        {
+          Harness h;
+          h.writeFile("tkdkosong1.data", "100");
+          namespace fs = std::filesystem;
+          fs::permissions(h.docPath("tkdkosong1.data"),
+                          fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+          h.enter("sosio");
+          answerInTurn(h, "sosio", "k");
+          finishWithAlert(h);
+          ok = h.readFile("tkdkosong1.data") == "100" && h.readFile("tkdbenar1.data") == "1" &&
+               h.readFile("tkdsalah1.data") == "0" && shownScore(h) == "5";
+        }
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(ScoreFiles, FinishingAnotherTestReplacesTheCounts) {
   Harness h;
   h.enter("teknis");
