@@ -47,15 +47,17 @@ MenuLayout menuLayout(const kv::Metrics& m) {
   l.webWidth = m.actualContentWidth;
   l.webHeight = 0.78 * m.actualContentHeight;
   double webBottom = l.webTop + l.webHeight;
-  // Over the how button, which it hides while the view is open; lower when the view reaches
-  // down that far (the shortest screens).
+  // On the how button's corner, lower when the view reaches down that far (the shortest
+  // screens). The how button is hidden while the view is open: the two overlap, and the how
+  // button can be the larger of them.
   double closeHalf = 63.0 / 2;
   l.bc2X = l.howX;
   l.bc2Y = std::max(l.cornerY, webBottom + closeHalf + 2);
 
   // The how-to panel, by screen-height class.
   double h = m.actualContentHeight;
-  l.panelHeight = h >= 700 ? 550.5 : h > 600 ? 520.5 : h > 500 ? 441.5 : 378.5;
+  // The heights need not be whole: 500.5 still gets the shortest panel.
+  l.panelHeight = h >= 700 ? 550.5 : h > 600 ? 520.5 : h >= 501 ? 441.5 : 378.5;
   return l;
 }
 
@@ -169,6 +171,10 @@ class Menuawal : public kv::Scene {
   void openDocument() {
     auto& rt = kv::rt();
     const MenuLayout& l = layout_;
+
+    // Its close button takes the how button's corner; a touch on what shows of the how
+    // button would open the guide under the view.
+    hideHow();
     auto view = rt.webViews().create(l.webLeft, l.webTop, l.webWidth, l.webHeight);
     view->setListener([](const kv::WebEvent& e) { onDocumentEvent(kv::rt(), e); });
     view->request(settings::documentURL(rt.system().resourceDir()));
@@ -181,9 +187,10 @@ class Menuawal : public kv::Scene {
     s.y = l.bc2Y;
     // Made on the stage above the menu; the scene adopts it if it is still there when left.
     auto self = std::make_shared<std::weak_ptr<kv::Button>>();
-    s.onRelease = [view, self] {
+    s.onRelease = [this, view, self] {
       view->removeSelf();
       if (auto b = self->lock()) kv::remove(b.get());
+      how_->setAlpha(1);
     };
     auto bc2 = kv::newButton(nullptr, s);
     *self = bc2;
@@ -194,9 +201,7 @@ class Menuawal : public kv::Scene {
     const auto& m = rt.metrics();
     const MenuLayout& l = layout_;
 
-    // The fade may still be running: stop it, or it would bring the button back.
-    rt.cancel(howFade_);
-    how_->setAlpha(0);
+    hideHow();
 
     // A new guide and panel each time, so it always opens at the top.
     kv::ScrollViewSpec sv;
@@ -224,6 +229,12 @@ class Menuawal : public kv::Scene {
     s.y = l.cornerY;
     s.onRelease = [this] { fback(); };
     howClose_ = kv::newButton(nullptr, s);
+  }
+
+  void hideHow() {
+    // The fade may still be running: stop it, or it would bring the button back.
+    kv::rt().cancel(howFade_);
+    how_->setAlpha(0);
   }
 
   // Closes the how-to overlay. The hidden close button stays and takes no touches.

@@ -160,8 +160,9 @@ TEST(Menuawal, PanelHeightByScreenClass) {
     int w, h;
     double want;
   };
-  // Actual content heights 480, 500, 501, 600, 601, 693.3, 700, 853.3.
-  const Case cases[] = {{320, 480, 378.5},  {320, 500, 378.5}, {320, 501, 441.5},
+  // Actual content heights 480, 500, 500.5, 501, 600, 601, 693.3, 700, 853.3.
+  const Case cases[] = {{320, 480, 378.5},  {320, 500, 378.5}, {640, 1001, 378.5},
+                        {320, 501, 441.5},
                         {320, 600, 441.5},  {320, 601, 520.5}, {360, 780, 520.5},
                         {320, 700, 550.5},  {1080, 2880, 550.5}};
   for (const auto& c : cases)
@@ -267,6 +268,47 @@ TEST(Menuawal, DocumentViewOpensAndCloses) {
     // The menu as it was.
     for (const char* image : kColumn) EXPECT_TRUE(a.touchable(*a.button(image))) << image;
     EXPECT_EQ(a.scene(), "menuawal");
+  }
+}
+
+// The close button stands on the how button's corner, and the how button can be the larger:
+// no touch there may open the guide under the view, and closing gives the menu back whole.
+TEST(Menuawal, DocumentViewCoversTheHowButton) {
+  for (auto [w, h] : {std::pair{320, 480}, {360, 780}}) {
+    Options o;
+    o.w = w;
+    o.h = h;
+    App a(o);
+    a.toMenu();
+    // Opened before the how button's fade begins.
+    a.advance(800 - a.sinceEntry());
+    a.tapCentre(*a.button("image/t4.png"));
+    ASSERT_EQ(a.r().webViews().open().size(), 1u);
+    a.advance(700);
+
+    auto* how = a.button("image/how.png");
+    kv::Box hb = how->contentBounds();
+    kv::Box cb = a.button("image/back2.png")->contentBounds();
+    double webBottom = a.r().webViews().open()[0]->frame().bottom();
+    std::vector<std::pair<double, double>> points = {
+        {hb.x + 1, hb.y + 1},         {hb.right() - 1, hb.y + 1},
+        {hb.x + 1, hb.bottom() - 1},  {hb.right() - 1, hb.bottom() - 1},
+        {hb.x + 1, hb.centerY()},     {hb.right() - 1, hb.centerY()},
+        {hb.centerX(), hb.y + 1},     {hb.centerX(), hb.bottom() - 1},
+        {hb.centerX(), webBottom + 1}};
+    for (auto [x, y] : points) {
+      if (x >= cb.x && x <= cb.right() && y >= cb.y && y <= cb.bottom()) continue;
+      if (y < hb.y || y > hb.bottom()) continue;
+      a.r().tap(x, y);
+      EXPECT_TRUE(a.allOf<kv::ScrollView>().empty()) << w << "x" << h << " " << x << "," << y;
+      ASSERT_EQ(a.r().webViews().open().size(), 1u);
+    }
+
+    a.tapCentre(*a.button("image/back2.png"));
+    ASSERT_TRUE(a.r().webViews().open().empty());
+    EXPECT_EQ(how->alpha(), 1);
+    a.tapCentre(*how);
+    EXPECT_EQ(a.allOf<kv::ScrollView>().size(), 1u) << w << "x" << h;
   }
 }
 
