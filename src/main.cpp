@@ -9,6 +9,7 @@
 #include "platform/render/render.h"
 #include "platform/render/resources.h"
 #include "shell/app.h"
+#include "shell/config.h"
 
 int main(int argc, char** argv) {
   auto cmd = kv::parseCommandLine(argc, argv, std::cerr);
@@ -37,6 +38,6 @@ int main(int argc, char** argv) {
 
   kv::Runtime rt(cmd->runtime);
   kelvora::startApp(rt);
-  if (!cmd->headless) return kv::runWindow(rt, "Kelvora", script);
+  if (!cmd->headless) return kv::runWindow(rt, kelvora::config::name, script);
   return kv::runScript(rt, script ? *script : none, std::cout, std::cerr);
 }

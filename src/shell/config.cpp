@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/native/native.h"
+
 namespace kelvora::settings {
 
 bool validAdKey(std::string_view key) {
@@ -34,7 +36,7 @@ std::string documentURL(const std::string& resourceRoot) {
   auto root = std::filesystem::absolute(resourceRoot.empty() ? "." : resourceRoot, ec);
   std::string dir = ec ? resourceRoot : root.lexically_normal().string();
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  return "file://" + dir + "/doc/index.html";
+  return kv::fileURL(dir + "/doc/index.html");
 }
 
 const std::string& sisterAppURL() {

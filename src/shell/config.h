@@ -6,8 +6,8 @@
 
 namespace kelvora {
 
-// Read by the platform: the content area with letterbox scaling, the frame rate and the
-// application's name and version.
+// The content area with letterbox scaling and the frame rate that the engine layer is built
+// for, and the application's name (the window's title) and version.
 struct config {
   static constexpr int width = 320, height = 480;
   static constexpr const char* scale = "letterbox";

@@ -119,6 +119,9 @@ class WebViews {
   virtual bool dirty() const = 0;
 };
 
+// The file: address of an absolute path, its bytes percent-encoded where an address needs it.
+std::string fileURL(const std::string& absolutePath);
+
 // The platform's web views (made by the runtime).
 std::unique_ptr<WebViews> makeWebViews(Runtime& rt);
 

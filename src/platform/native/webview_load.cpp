@@ -474,3 +474,7 @@ void Loader::reap() {
 }
 
 }  // namespace kv::web
+
+namespace kv {
+std::string fileURL(const std::string& absolutePath) { return web::fileAddress(absolutePath); }
+}  // namespace kv
