@@ -70,6 +70,44 @@ TEST_F(DisplayTest, SerialsFollowCreationAndSettersMarkTheStage) {
   EXPECT_TRUE(rt.dirty());
 }
 
+// A frame is drawn only when something on screen changed.
+TEST_F(DisplayTest, NoRedrawForUnchangedValuesOrForObjectsOffTheStage) {
+  auto g = kv::newGroup();
+  auto r = kv::newRect(g.get(), 10, 20, 30, 40);
+  r->setFill(0.5, 0.5, 0.5);
+  auto t = kv::newText(g.get(), "12:00", 50, 50, kv::kSystemFontBold, 18);
+  rt.clearDirty();
+  r->setPosition(10, 20);
+  r->setX(10);
+  r->setSize(30, 40);
+  r->setAlpha(1);
+  r->setVisible(true);
+  r->setScale(1, 1);
+  r->setFill(0.5, 0.5, 0.5);
+  t->setText("12:00");
+  EXPECT_FALSE(rt.dirty()) << "setters that keep the value change nothing on screen";
+
+  // A removed object that a transition or a timer still works on.
+  kv::remove(g);
+  rt.clearDirty();
+  kv::TransitionOptions o;
+  o.time = 100;
+  rt.to(r, {{kv::Prop::X, 200}}, o);
+  rt.advance(200);
+  t->setText("11:59");
+  EXPECT_DOUBLE_EQ(r->x(), 200);
+  EXPECT_FALSE(rt.dirty()) << "nothing of it is drawn";
+
+  // Taking an object off the stage into a group that is not on it changes the screen.
+  auto shown = kv::newRect(nullptr, 0, 0, 5, 5);
+  rt.clearDirty();
+  g->insert(shown);
+  EXPECT_TRUE(rt.dirty());
+  rt.clearDirty();
+  rt.stage().insert(g);
+  EXPECT_TRUE(rt.dirty());
+}
+
 TEST_F(DisplayTest, BoundsFollowAnchorScaleAndRotation) {
   auto r = kv::newRect(nullptr, 50, 60, 100, 20);
   expectBox(r->contentBounds(), 0, 50, 100, 20);

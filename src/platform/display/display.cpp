@@ -129,19 +129,40 @@ DisplayObject::DisplayObject(Kind k) : kind_(k), serial_(++gSerial) { markDirty(
 
 DisplayObject::~DisplayObject() = default;
 
+// Only what is on the stage is drawn: changes to a removed object (a transition or a timer
+// still at work on it) need no redraw. Putting an object on the stage marks its new parent.
 void DisplayObject::markDirty() const {
-  if (Runtime::exists()) Runtime::current().markDirty();
+  if (Runtime::exists() && onStage()) Runtime::current().markDirty();
 }
 
-void DisplayObject::setX(double v) { x_ = v; markDirty(); }
-void DisplayObject::setY(double v) { y_ = v; markDirty(); }
-void DisplayObject::setPosition(double x, double y) { x_ = x; y_ = y; markDirty(); }
-void DisplayObject::setAnchor(double ax, double ay) { anchorX_ = ax; anchorY_ = ay; markDirty(); }
-void DisplayObject::setScale(double sx, double sy) { xScale_ = sx; yScale_ = sy; markDirty(); }
-void DisplayObject::setRotation(double deg) { rotation_ = deg; markDirty(); }
-void DisplayObject::setAlpha(double a) { alpha_ = a; markDirty(); }
-void DisplayObject::setVisible(bool v) { visible_ = v; markDirty(); }
-void DisplayObject::setSize(double w, double h) { width_ = w; height_ = h; markDirty(); }
+namespace {
+// Stores the value; true when it changed what is drawn.
+template <class T>
+bool assign(T& field, T v) {
+  if (field == v) return false;
+  field = v;
+  return true;
+}
+}  // namespace
+
+// A setter that leaves the value as it was changes nothing on screen.
+void DisplayObject::setX(double v) { if (assign(x_, v)) markDirty(); }
+void DisplayObject::setY(double v) { if (assign(y_, v)) markDirty(); }
+void DisplayObject::setPosition(double x, double y) {
+  if (assign(x_, x) | assign(y_, y)) markDirty();
+}
+void DisplayObject::setAnchor(double ax, double ay) {
+  if (assign(anchorX_, ax) | assign(anchorY_, ay)) markDirty();
+}
+void DisplayObject::setScale(double sx, double sy) {
+  if (assign(xScale_, sx) | assign(yScale_, sy)) markDirty();
+}
+void DisplayObject::setRotation(double deg) { if (assign(rotation_, deg)) markDirty(); }
+void DisplayObject::setAlpha(double a) { if (assign(alpha_, a)) markDirty(); }
+void DisplayObject::setVisible(bool v) { if (assign(visible_, v)) markDirty(); }
+void DisplayObject::setSize(double w, double h) {
+  if (assign(width_, w) | assign(height_, h)) markDirty();
+}
 
 double DisplayObject::get(Prop p) const {
   switch (p) {
@@ -171,6 +192,7 @@ void DisplayObject::set(Prop p, double v) {
 }
 
 void DisplayObject::setFill(Color c) {
+  if (fill_ == c && !gradient_) return;
   fill_ = c;
   gradient_.reset();
   if (kind_ == Kind::Text) ++static_cast<Text*>(this)->revision_;
@@ -304,6 +326,7 @@ void Group::insert(size_t index, const ObjectPtr& child) {
   ObjectPtr keep = child;  // child may refer to a slot of a children vector
   if (keep->parent_) {
     Group* old = keep->parent_;
+    old->markDirty();
     auto& v = old->children_;
     auto it = std::find(v.begin(), v.end(), keep);
     if (it != v.end()) {
