@@ -377,6 +377,7 @@ TEST_F(ScriptTest, ScriptErrorsNameTheLineAndStop) {
       "wait",
       "wait -5",
       "wait 1e999",
+      "wait 1e300",       // past the clock's range
       "touch press 1 2",
       "drag 1 2 3",
       "drag 1 2 3 4 -1",

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ TEST_F(ClockTest, DelayedCallsFireOnTheFirstFrameAtOrAfterTheirDueTimeTiesInArmi
   for (int i = 0; i < 5; ++i) rt.step();
   // frameCount() inside a call is the index of the frame that runs it.
   EXPECT_EQ(log, (std::vector<std::string>{"z@1", "b@2", "a@3", "c@3"}));
+}
+
+TEST_F(ClockTest, ADelayTooLongForTheClockNeverComesDue) {
+  int fired = 0;
+  for (double ms : {1e17, 1e300, std::numeric_limits<double>::max()})
+    rt.delay(ms, [&] { ++fired; });
+  rt.advance(1000);
+  EXPECT_EQ(fired, 0) << "a delay past the tick range must not wrap round to now";
 }
 
 TEST_F(ClockTest, HundredMillisecondsIsExactlyThreeFrames) {
@@ -208,6 +217,16 @@ TEST(Metrics, LetterboxFromThePixelSize) {
       {360, 780, 90, 45, 1.125, 320, 780 / 1.125, 0, (480 - 780 / 1.125) / 2,
        (480 - 780 / 1.125) / 2 + 80, 780 / 1.125 - 120},
       {960, 960, 0, 0, 2, 480, 480, -80, 0, 0, 480},  // wider than 2:3: margins at the sides
+      // Odd screens: one pixel, a strip, insets beyond the screen or below zero (clamped).
+      {1, 1, 0, 0, 1 / 480.0, 480, 480, -80, 0, 0, 480},
+      {10000, 100, 0, 0, 100 / 480.0, 10000 / (100 / 480.0), 480, (320 - 10000 / (100 / 480.0)) / 2,
+       0, 0, 480},
+      {360, 780, 500, 500, 1.125, 320, 780 / 1.125, 0, (480 - 780 / 1.125) / 2,
+       (480 - 780 / 1.125) / 2 + 500 / 1.125, 0},
+      {360, 780, 2000, 0, 1.125, 320, 780 / 1.125, 0, (480 - 780 / 1.125) / 2,
+       (480 - 780 / 1.125) / 2 + 780 / 1.125, 0},
+      {360, 780, -5, -5, 1.125, 320, 780 / 1.125, 0, (480 - 780 / 1.125) / 2,
+       (480 - 780 / 1.125) / 2, 780 / 1.125},
   };
   for (const auto& c : cases) {
     auto m = kv::Metrics::compute(c.w, c.h, c.top, c.bottom);

@@ -1,6 +1,8 @@
 // Touch and key dispatch: hit order, pass-through, focus, taps, alerts, ads and the back key.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "platform/display/display.h"
 #include "platform/native/native.h"
 #include "platform/runtime/runtime.h"
+#include "platform/scene/scene.h"
 
 namespace {
 
@@ -117,6 +120,63 @@ TEST_F(InputTest, FocusTakesTheRestOfTheTouchAndEndsWithIt) {
   EXPECT_EQ(rt.focus(5), nullptr);
 }
 
+TEST_F(InputTest, ATouchThatBeginsAgainOnItsIdEndsTheEarlierOneFirst) {
+  auto a = kv::newRect(nullptr, 50, 50, 40, 40);
+  auto b = kv::newRect(nullptr, 200, 200, 40, 40);
+  listen(b, "b");
+  a->onTouch([&](const kv::TouchEvent& e) {
+    got.push_back(std::string("a:") + kv::phaseName(e.phase));
+    if (e.phase == Phase::Began) rt.setFocus(a.get(), e.id);
+    return true;
+  });
+  rt.touch(Phase::Began, 50, 50);
+  rt.touch(Phase::Began, 200, 200);  // the release of the first touch never came
+  rt.touch(Phase::Ended, 200, 200);
+  EXPECT_EQ(got, (std::vector<std::string>{"a:began", "a:cancelled", "b:began", "b:ended"}))
+      << "a stale focus must not swallow the new touch";
+}
+
+// The touch's own end changes the scene: the next scene's object on that spot was not there
+// when the finger came down, so the tap is not its.
+TEST_F(InputTest, ATapReachesOnlyWhatWasThereWhenTheTouchBegan) {
+  struct Built : kv::Scene {
+    std::function<void(kv::Group&)> build;
+    kv::GroupPtr create() override {
+      auto g = kv::newGroup();
+      build(*g);
+      return g;
+    }
+  };
+  auto under = kv::newRect(nullptr, 160, 240, 100, 100);
+  under->toBack();
+  listenTap(under, "under");
+  rt.scenes().registerScene("a", [this] {
+    auto s = std::make_unique<Built>();
+    s->build = [this](kv::Group& g) {
+      auto r = kv::newRect(&g, 160, 240, 100, 100);
+      r->onTouch([this](const kv::TouchEvent& e) {
+        if (e.phase == Phase::Ended) rt.scenes().gotoScene("b");
+        return true;
+      });
+    };
+    return s;
+  });
+  rt.scenes().registerScene("b", [this] {
+    auto s = std::make_unique<Built>();
+    s->build = [this](kv::Group& g) { listenTap(kv::newRect(&g, 160, 240, 100, 100), "b"); };
+    return s;
+  });
+  rt.scenes().gotoScene("a");
+  rt.advance(100);
+  rt.tap(160, 240);
+  EXPECT_EQ(rt.scenes().currentName(), "b");
+  EXPECT_EQ(got, (std::vector<std::string>{"under:tap"}));
+  got.clear();
+  rt.advance(100);
+  rt.tap(160, 240);
+  EXPECT_EQ(got, (std::vector<std::string>{"b:tap"})) << "the next touch taps it";
+}
+
 TEST_F(InputTest, ATouchThatEndsNearItsStartIsAlsoATap) {
   auto r = kv::newRect(nullptr, 160, 240, 200, 200);
   listenTap(r, "r");
@@ -156,6 +216,41 @@ TEST_F(InputTest, AnOpenAlertKeepsTouchesFromTheStage) {
   rt.alerts().click(2);
   rt.tap(160, 240);
   EXPECT_EQ(got, (std::vector<std::string>{"r:began", "r:ended", "r:tap"}));
+}
+
+// As a phone cancels the touches of the views a dialog comes up over.
+TEST_F(InputTest, AnAlertOrAFullScreenAdThatComesUpDuringATouchCancelsIt) {
+  auto r = kv::newRect(nullptr, 160, 240, 320, 480);
+  r->onTouch([&](const kv::TouchEvent& e) {
+    got.push_back(std::string("r:") + kv::phaseName(e.phase));
+    if (e.phase == Phase::Began) rt.setFocus(r.get(), e.id);
+    return true;
+  });
+  listenTap(r, "r");
+  rt.ads().init("key", {});
+  rt.advance(600);
+  struct Case {
+    const char* what;
+    std::function<void()> open, close;
+  };
+  const Case cases[] = {
+      {"alert", [&] { rt.alerts().show("Peringatan", "?", {"Ya"}); }, [&] { rt.alerts().click(1); }},
+      {"interstitial", [&] { rt.ads().show("interstitial"); }, [&] { rt.ads().close(); }},
+  };
+  for (const auto& c : cases) {
+    got.clear();
+    rt.touch(Phase::Began, 160, 240);
+    c.open();
+    rt.touch(Phase::Moved, 165, 240);
+    rt.touch(Phase::Moved, 160, 240);
+    rt.touch(Phase::Ended, 160, 240);
+    c.close();
+    EXPECT_EQ(got, (std::vector<std::string>{"r:began", "r:cancelled"})) << c.what;
+    EXPECT_EQ(rt.focus(0), nullptr) << c.what;
+    got.clear();
+    rt.tap(160, 240);
+    EXPECT_EQ(got, (std::vector<std::string>{"r:began", "r:ended", "r:tap"})) << c.what;
+  }
 }
 
 TEST_F(InputTest, TheBannerTakesTouchesInsideItAndAStageTouchStaysWithTheStage) {

@@ -1,6 +1,7 @@
 // The image button: pressed look, release rules, and buttons that take no touches.
 #include <gtest/gtest.h>
 
+#include "platform/native/native.h"
 #include "platform/runtime/runtime.h"
 #include "platform/widgets/widgets.h"
 
@@ -75,6 +76,16 @@ TEST_F(ButtonTest, CancelledTouchRestoresWithoutAction) {
   EXPECT_EQ(released, 0);
   EXPECT_FALSE(button->pressed());
   EXPECT_EQ(rt.focus(0), nullptr);
+
+  // An alert that comes up under the finger cancels the press: the button is idle again
+  // when the alert goes, and the release under the alert did nothing.
+  rt.touch(Phase::Began, 160, 240);
+  rt.alerts().show("Peringatan", "Keluar dari aplikasi?", {"Ya", "Tidak"});
+  rt.touch(Phase::Ended, 160, 240);
+  rt.alerts().click(2);
+  EXPECT_EQ(released, 0);
+  EXPECT_FALSE(button->pressed());
+  EXPECT_TRUE(button->idleImage()->visible());
 }
 
 TEST_F(ButtonTest, ReleaseActionMayRemoveTheButton) {

@@ -266,6 +266,7 @@ std::string stateJson(Runtime& rt) {
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 30;
+constexpr double kMaxWaitMs = 1e10;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
@@ -354,6 +355,8 @@ struct Interpreter {
       double ms;
       if (!(e = nums(1, 1, &ms)).empty()) return e;
       if (ms < 0) return "wait needs a time of 0 ms or more";
+      // Beyond this the tick count would overflow; no script means to wait for years.
+      if (ms > kMaxWaitMs) return "wait needs a time of at most 10000000000 ms";
       wait(ms);
       return "";
     }

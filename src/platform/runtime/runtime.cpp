@@ -45,9 +45,13 @@ std::vector<Runtime*>& runtimes() {
   return v;
 }
 
+// Longer than any run (about 300 years): a larger delay would overflow the tick count and
+// come due at once.
+constexpr double kMaxMs = 1e13;
+
 int64_t msToTicks(double ms) {
   if (!(ms > 0)) return 0;  // also NaN
-  return static_cast<int64_t>(std::llround(ms * kTicksPerMs));
+  return static_cast<int64_t>(std::llround(std::min(ms, kMaxMs) * kTicksPerMs));
 }
 
 }  // namespace
@@ -60,6 +64,9 @@ Metrics Metrics::compute(int pw, int ph, int safeTop, int safeBottom) {
   ph = std::max(ph, 1);
   m.pixelWidth = pw;
   m.pixelHeight = ph;
+  // Insets lie inside the screen (a window may shrink below what the device profile gives).
+  safeTop = std::clamp(safeTop, 0, ph);
+  safeBottom = std::clamp(safeBottom, 0, ph - safeTop);
   m.safeInsetTop = safeTop;
   m.safeInsetBottom = safeBottom;
   m.scale = std::min(pw / 320.0, ph / 480.0);
@@ -133,6 +140,7 @@ struct Runtime::Impl {
   struct Touch {
     double xStart = 0, yStart = 0;
     Layer layer = Layer::Stage;
+    uint64_t mark = 0;  // the newest object when the touch began
   };
   std::map<int, Touch> touches;
   std::map<int, std::weak_ptr<DisplayObject>> focus;
@@ -429,15 +437,20 @@ DisplayObject* Runtime::focus(int touchId) const {
 void Runtime::touch(TouchEvent::Phase phase, double x, double y, int id) {
   Impl& im = *impl_;
   using Phase = TouchEvent::Phase;
-  const bool ends = phase == Phase::Ended || phase == Phase::Cancelled;
+  using Layer = Impl::Layer;
 
+  // A touch that begins on an id still in use: the release of the earlier one was lost (a
+  // button let go outside the window). That touch ends as cancelled before this one starts.
+  if (phase == Phase::Began && im.touches.count(id)) touch(Phase::Cancelled, x, y, id);
+
+  const bool ends = phase == Phase::Ended || phase == Phase::Cancelled;
   TouchEvent e;
   e.phase = phase;
   e.x = x;
   e.y = y;
   e.id = id;
 
-  Impl::Touch tr{x, y, Impl::Layer::None};
+  Impl::Touch tr{x, y, Layer::None, lastSerial()};
   auto known = im.touches.find(id);
   bool began = phase == Phase::Began || known == im.touches.end();
   if (!began) tr = known->second;
@@ -451,9 +464,28 @@ void Runtime::touch(TouchEvent::Phase phase, double x, double y, int id) {
     }
   };
 
+  // An alert or a full-screen ad that came up during a touch takes it from the layer it began
+  // on, as a phone cancels the touches of the views a dialog covers; the rest goes nowhere.
+  if (!began && (tr.layer == Layer::Stage || tr.layer == Layer::Web) &&
+      (im.alerts->any() || im.ads->onScreen())) {
+    TouchEvent c = e;
+    c.phase = Phase::Cancelled;
+    if (tr.layer == Layer::Web)
+      im.webViews->touch(c);
+    else
+      dispatchStageTouch(c);
+    if (ends) {
+      finish();
+    } else {
+      im.touches[id].layer = Layer::None;
+      im.focus.erase(id);
+    }
+    return;
+  }
+
   // An open alert is modal: the window maps clicks on its buttons itself.
   if (im.alerts->any()) {
-    if (began && !ends) im.touches[id] = {x, y, Impl::Layer::None};
+    if (began && !ends) im.touches[id] = {x, y, Layer::None, tr.mark};
     finish();
     return;
   }
@@ -461,60 +493,66 @@ void Runtime::touch(TouchEvent::Phase phase, double x, double y, int id) {
   // A touch stays with the layer it began on, as native views keep their touches.
   if (began) {
     if (im.ads->takesTouch(x, y))
-      tr.layer = Impl::Layer::Ad;
+      tr.layer = Layer::Ad;
     else
-      tr.layer = Impl::Layer::Stage;  // may still turn out to be a web view's below
+      tr.layer = Layer::Stage;  // may still turn out to be a web view's below
     if (!ends) im.touches[id] = tr;
   }
 
-  if (tr.layer == Impl::Layer::None) {
+  if (tr.layer == Layer::None) {
     finish();
     return;
   }
-  // A full-screen ad covers everything, whatever the touch began on.
-  if (tr.layer == Impl::Layer::Ad || im.ads->onScreen()) {
+  if (tr.layer == Layer::Ad) {
     if (phase == Phase::Ended) im.ads->touch(x, y);
     finish();
     return;
   }
-  if (tr.layer == Impl::Layer::Web || (began && im.webViews->touch(e))) {
+  if (tr.layer == Layer::Web || (began && im.webViews->touch(e))) {
     if (!began) im.webViews->touch(e);
-    if (began && !ends) im.touches[id].layer = Impl::Layer::Web;
+    if (began && !ends) im.touches[id].layer = Layer::Web;
     finish();
     return;
   }
 
-  // The stage.
-  DisplayObject* f = focus(id);
-  if (f && f->onStage()) {
-    ObjectPtr keep = f->shared_from_this();
-    e.target = f;
-    f->dispatchTouch(e);
-  } else {
-    std::vector<ObjectPtr> hits;
-    collectHits(stage_, x, y, hits);
-    for (auto& o : hits) {
-      if (!o->hasTouchListener() || !o->onStage()) continue;
-      e.target = o.get();
-      if (o->dispatchTouch(e)) break;
-    }
-  }
+  dispatchStageTouch(e);
 
   bool tapped = phase == Phase::Ended && std::fabs(x - e.xStart) <= kTapSlop &&
                 std::fabs(y - e.yStart) <= kTapSlop;
   finish();
 
-  if (tapped && !im.alerts->any()) {
+  if (tapped && !im.alerts->any() && !im.ads->onScreen()) {
     TapEvent te;
     te.x = x;
     te.y = y;
     std::vector<ObjectPtr> hits;
     collectHits(stage_, x, y, hits);
     for (auto& o : hits) {
+      // What the touch's own listeners made (the next scene, an overlay) was not tapped.
+      if (o->serial() > tr.mark) continue;
       if (!o->hasTapListener() || !o->onStage()) continue;
       te.target = o.get();
       if (o->dispatchTap(te)) break;
     }
+  }
+}
+
+// The stage's part of a touch: the object holding its focus while it is on the stage, else
+// the objects under it from the top until one handles it.
+void Runtime::dispatchStageTouch(TouchEvent& e) {
+  DisplayObject* f = focus(e.id);
+  if (f && f->onStage()) {
+    ObjectPtr keep = f->shared_from_this();
+    e.target = f;
+    f->dispatchTouch(e);
+    return;
+  }
+  std::vector<ObjectPtr> hits;
+  collectHits(stage_, e.x, e.y, hits);
+  for (auto& o : hits) {
+    if (!o->hasTouchListener() || !o->onStage()) continue;
+    e.target = o.get();
+    if (o->dispatchTouch(e)) break;
   }
 }
 

@@ -155,6 +155,7 @@ class Runtime {
   bool quitRequested() const;
 
  private:
+  void dispatchStageTouch(TouchEvent& e);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   RuntimeOptions opts_;
