@@ -259,6 +259,32 @@ TEST_F(Screenshot, MissingImageDrawsAPlaceholderAndSaysSoOnce) {
   EXPECT_EQ(console_.size(), 1u);
 }
 
+// Turned, every check is drawn as geometry: 10-unit checks over 10,000 units would be a
+// million of them each frame. A placeholder that large draws fewer, larger checks.
+TEST_F(Screenshot, MissingImageFarLargerThanTheScreenDrawsLargerChecks) {
+  auto a = newImageRect(stage(), "image/none.png", 1e4, 1e4);
+  a->setPosition(160, 240);
+  a->setRotation(30);
+  auto s = shoot();
+  int magenta = 0, grey = 0;
+  for (int y = 0; y < 480; y += 4)
+    for (int x = 0; x < 320; x += 4) {
+      Rgb c = s->at(x, y);
+      if (near(c, {255, 0, 255})) ++magenta;
+      if (near(c, {191, 191, 191})) ++grey;
+    }
+  EXPECT_GT(magenta, 1000);
+  EXPECT_GT(grey, 1000);
+  int changes = 0;
+  bool was = near(s->at(0, 240), {255, 0, 255});
+  for (int x = 1; x < 320; ++x) {
+    bool m = near(s->at(x, 240), {255, 0, 255});
+    changes += m != was;
+    was = m;
+  }
+  EXPECT_LT(changes, 12) << "checks across the screen's width";
+}
+
 TEST_F(Screenshot, MissingFontFallsBackToTheBoldSystemFont) {
   newText(stage(), "Halo", 160, 240, "nope.ttf", 24);
   newText(stage(), "Lagi", 160, 300, "nope.ttf", 30);

@@ -459,7 +459,8 @@ void Renderer::drawPlaceholder(const Box& box, const Affine& t, double alpha) {
   if (box.empty()) return;
   Color grey{0.75, 0.75, 0.75, alpha}, magenta{1, 0, 1, alpha}, border{0.2, 0.2, 0.2, alpha};
   quad(t, box, grey, grey);
-  const double cell = 10;
+  // Cells of 10 units, larger on a placeholder so big that it would take thousands of them.
+  const double cell = std::max(10.0, std::max(box.w, box.h) / 64);
   int cols = static_cast<int>(std::ceil(box.w / cell)), rows = static_cast<int>(std::ceil(box.h / cell));
   for (int j = 0; j < rows; ++j)
     for (int i = j % 2; i < cols; i += 2) {
