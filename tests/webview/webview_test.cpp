@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 #include "loopback_server.h"
 #include "webview_fixture.h"
@@ -105,6 +106,21 @@ TEST_F(WebViewTest, LocalPageIsThereAtTheNextFrameOfTheVirtualClock) {
   EXPECT_TRUE(near(colourAt(f, 300, 20), kRed));
   EXPECT_TRUE(near(colourAt(f, 10, 48), kBlue));
   EXPECT_EQ(events().size(), 1u);
+}
+
+// The same when the page's load has finished before the frame that asks for it: its style
+// sheet and image still come within that frame.
+TEST_F(WebViewTest, LocalPageThatArrivedEarlyStillBringsItsStyleAndImages) {
+  writePng("blue.png", 24, 16, SDL_Color{0, 0, 255, 255});
+  write("site.css", "#top { background: #ff0000; height: 40px }");
+  write("index.html", R"(<html><head><link rel="stylesheet" href="site.css"></head>
+<body style="margin:0"><div id="top"></div><img src="blue.png"></body></html>)");
+  open(0, 0, 320, 400, fileUrl("index.html"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  rt().step();
+  Frame f(rt());
+  EXPECT_TRUE(near(colourAt(f, 300, 20), kRed));
+  EXPECT_TRUE(near(colourAt(f, 10, 48), kBlue));
 }
 
 TEST_F(WebViewTest, DragScrollsThePageWithinItsLengthAndIsNoTap) {

@@ -85,20 +85,25 @@ class NativeWebView : public WebView {
   void poll() {
     if (removed_) return;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    // A page brings its style sheets, then its images: a few rounds.
+    auto localPending = [&] {
+      for (auto* j : {&pageJob_, &styleJob_, &imageJob_})
+        if (*j && (*j)->local) return true;  // not taken up yet, finished or not
+      return false;
+    };
+    // A page brings its style sheets, then its images: a few rounds. A round's polling can
+    // start the next local load, so the rounds go on while one is pending, whether or not
+    // this round had to wait (a load may finish before the frame that asks for it).
     for (int round = 0; round < 4; ++round) {
-      bool waited = false;
       if (host_->virtualClock)
         for (auto* j : {&pageJob_, &styleJob_, &imageJob_}) {
           if (!*j || !(*j)->local || (*j)->finished) continue;
           auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
               deadline - std::chrono::steady_clock::now());
           if (left.count() > 0) (*j)->wait(left);
-          waited = true;
         }
       pollPage();
       pollResources();
-      if (!waited) break;
+      if (!host_->virtualClock || !localPending()) break;
     }
     deliverEvents();
   }
