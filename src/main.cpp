@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
     script = &file;
   }
 
+  if (!cmd->headless && !kv::windowPossible()) {
+    kv::reportNoWindow();
+    return 1;
+  }
   kv::Runtime rt(cmd->runtime);
   kelvora::startApp(rt);
   if (!cmd->headless) return kv::runWindow(rt, kelvora::config::name, script);

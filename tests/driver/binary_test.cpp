@@ -104,4 +104,20 @@ TEST_F(BinaryTest, BadOptionsGiveTheUsageAndHelpDoesNot) {
   EXPECT_TRUE(h.err.empty());
 }
 
+// Without a display the window says so in one line, before the app starts (no start-up prints).
+TEST_F(BinaryTest, NoDisplayIsTheOnlyLine) {
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
+    unsetenv(name);
+  }
+  Result r = run("--documents '" + (dir / "docs").string() + "'");
+  for (auto& [name, v] : saved) setenv(name.c_str(), v.c_str(), 1);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "kelvora needs a desktop session to open its window; run it with --headless --script "
+            "FILE instead\n");
+}
+
 }  // namespace

@@ -183,11 +183,17 @@ class Window {
 
 }  // namespace
 
+bool windowPossible() { return displayAvailable(); }
+
+void reportNoWindow() {
+  std::cerr << "kelvora needs a desktop session to open its window; run it with --headless "
+               "--script FILE instead\n";
+}
+
 int runWindow(Runtime& rt, const std::string& title, std::istream* script) {
   Window w(rt);
   if (!w.open(title)) {
-    std::cerr << "kelvora needs a desktop session to open its window; run it with --headless "
-                 "--script FILE instead\n";
+    reportNoWindow();
     return 1;
   }
   if (script) return runScript(rt, *script, std::cout, std::cerr, [&](double ms) { w.pump(ms); });
