@@ -47,7 +47,7 @@ bool parseDate(std::string_view s, LocalDate& d) {
 }
 
 std::string defaultDocumentsDir() {
-  // XDG wants an absolute path; a relative one is ignored as the spec of the variable says.
+  // XDG wants an absolute path; a relative one is ignored as the XDG base directory rules say.
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && xdg[0] == '/') return std::string(xdg) + "/kelvora";
   const char* home = std::getenv("HOME");
