@@ -29,6 +29,9 @@ const LayoutCase kCases[] = {
     {"h700", {320, 700, 44, 0}, 700, 340, -1, 0, 340, 410, 485, -18, 0.84 * 320, -51},
 };
 
+// Names the case in test listings instead of its raw bytes.
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class Layout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(Layout, PlacesFollowTheHeightClass) {

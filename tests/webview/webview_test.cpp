@@ -36,6 +36,9 @@ struct Screen {
   int w, h;
 };
 
+// Test listings show the size instead of the raw bytes.
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+
 class DrawnPage : public WebViewTest, public ::testing::WithParamInterface<Screen> {};
 
 // The view draws inside its frame only, at the screen's scale, with the page's boxes where the
@@ -239,6 +242,8 @@ struct FailedLoad {
   const char* name;
   int code;
 };
+
+void PrintTo(const FailedLoad& f, std::ostream* os) { *os << f.name << " (" << f.code << ")"; }
 
 class FailedLoads : public WebViewTest, public ::testing::WithParamInterface<FailedLoad> {};
 
