@@ -135,7 +135,7 @@ class LiveTest : public kv::Scene {
   virtual void drawBottomRow();
   virtual void drawExplanationButton();
 
-  // Pieces that generations share.
+  // Helpers that generations share.
   void set(int n, int letter);  // `set1`..`set5` of question n
   void tombol(int letter, bool highlighted);
   void markCell(int i, bool correct);

@@ -174,7 +174,7 @@ void glyph(Canvas& c, Glyph g, float cx, float cy, float s, Paint p) {
   }
 }
 
-// ---- shared pieces
+// ---- shared drawing helpers
 
 // A round icon button: soft shadow, gradient disc, light rim, white glyph.
 Canvas roundIcon(int size, Color top, Color bottom, Glyph g, float glyphScale = 0.5f) {
@@ -626,7 +626,7 @@ Sdf regionShape(int n) {
 }
 
 // Region n lies under regions 1..n-1 (1 sun, 2 roof, 3 wall, 4 door and windows, 5 tree, 6 hill): it owns its shape less theirs, outline included, so the
-// six pieces fit together and each mask lets taps through where its piece is drawn.
+// six regions fit together and each mask lets taps through where its region is drawn.
 Canvas regionPicture(int n) {
   Canvas c(kPicW, kPicH);
   Sdf above = [](float, float) { return 1e9f; };
