@@ -78,14 +78,9 @@ class Game18 : public kv::Scene {
     makeRow(kLower, rowY + 35);
 
     // Turned like the picture.
-    kv::ButtonSpec back;
-    back.defaultFile = back.overFile = "image/back2.png";
-    back.width = back.height = backSize;
-    back.overWidth = back.overHeight = 47 - originOffset;
-    back.x = m.screenOriginX + 10 + back.width / 2;
-    back.y = safeTop + 10 + back.height / 2;
-    back.onRelease = [] { kv::rt().scenes().gotoScene("menuawal"); };
-    auto b = kv::newButton(g, back);
+    auto b = kv::newButton(g, "image/back2.png", backSize, 47 - originOffset,
+                           m.screenOriginX + 10 + backSize / 2, safeTop + 10 + backSize / 2,
+                           [] { kv::rt().scenes().gotoScene("menuawal"); });
     b->setRotation(90);
 
     // The regions share one spot: the picture group stands there and each region sits at

@@ -117,26 +117,14 @@ class Menuawal : public kv::Scene {
     columnButton("image/t5.png", documentY,
                  [] { kv::rt().scenes().gotoScene("game18"); });
 
-    kv::ButtonSpec how;
-    how.defaultFile = how.overFile = "image/how.png";
-    how.width = how.height = l.howSize;
-    how.overWidth = how.overHeight = l.howPressedSize;
-    how.x = l.howX;
-    how.y = l.cornerY;
-    how.onRelease = [this] { openHow(); };
-    how_ = kv::newButton(g, how);
+    how_ = kv::newButton(g, "image/how.png", l.howSize, l.howPressedSize, l.howX, l.cornerY,
+                         [this] { openHow(); });
     how_->setAlpha(0);
     howFade_ = fadeIn(how_, 900);
 
     // Never shown.
-    kv::ButtonSpec sister;
-    sister.defaultFile = sister.overFile = kSisterIcon;
-    sister.width = sister.height = l.sisterSize;
-    sister.overWidth = sister.overHeight = l.sisterPressedSize;
-    sister.x = l.sisterX;
-    sister.y = l.cornerY;
-    sister.onRelease = [] { offerSisterApp(); };
-    auto sb = kv::newButton(g, sister);
+    auto sb = kv::newButton(g, kSisterIcon, l.sisterSize, l.sisterPressedSize, l.sisterX,
+                            l.cornerY, [] { offerSisterApp(); });
     sb->setAlpha(0);
 
     return group_;
@@ -179,21 +167,13 @@ class Menuawal : public kv::Scene {
     view->setListener([](const kv::WebEvent& e) { onDocumentEvent(kv::rt(), e); });
     view->request(settings::documentURL(rt.system().resourceDir()));
 
-    kv::ButtonSpec s;
-    s.defaultFile = s.overFile = "image/back2.png";
-    s.width = s.height = 63;
-    s.overWidth = s.overHeight = 60;
-    s.x = l.bc2X;
-    s.y = l.bc2Y;
     // Made on the stage above the menu; the scene adopts it if it is still there when left.
     auto self = std::make_shared<std::weak_ptr<kv::Button>>();
-    s.onRelease = [this, view, self] {
+    *self = kv::newButton(nullptr, "image/back2.png", 63, 60, l.bc2X, l.bc2Y, [this, view, self] {
       view->removeSelf();
       if (auto b = self->lock()) kv::remove(b.get());
       how_->setAlpha(1);
-    };
-    auto bc2 = kv::newButton(nullptr, s);
-    *self = bc2;
+    });
   }
 
   void openHow() {
@@ -221,14 +201,8 @@ class Menuawal : public kv::Scene {
     panel->insert(guide);
     panel_ = panel;
 
-    kv::ButtonSpec s;
-    s.defaultFile = s.overFile = "image/back2.png";
-    s.width = s.height = l.howSize;
-    s.overWidth = s.overHeight = l.howPressedSize;
-    s.x = l.howX;
-    s.y = l.cornerY;
-    s.onRelease = [this] { fback(); };
-    howClose_ = kv::newButton(nullptr, s);
+    howClose_ = kv::newButton(nullptr, "image/back2.png", l.howSize, l.howPressedSize, l.howX,
+                              l.cornerY, [this] { fback(); });
   }
 
   void hideHow() {

@@ -21,20 +21,6 @@ constexpr double kHeightLimit = 1940;  // every fit in the scene uses it
 
 kv::Color hex(const char* text) { return app().color.hexColor(text); }
 
-std::shared_ptr<kv::Button> makeButton(kv::Group* parent, const std::string& file, double size,
-                                       double pressed, double x, double y,
-                                       std::function<void()> action) {
-  kv::ButtonSpec s;
-  s.defaultFile = file;
-  s.overFile = file;
-  s.width = s.height = size;
-  s.overWidth = s.overHeight = pressed;
-  s.x = x;
-  s.y = y;
-  s.onRelease = std::move(action);
-  return kv::newButton(parent, s);
-}
-
 std::shared_ptr<kv::Text> makeText(kv::Group* parent, const std::string& text, double x, double y,
                                    const std::string& font, double size, kv::Color color) {
   auto t = kv::newText(parent, text, x, y, font, size);
@@ -295,15 +281,8 @@ void LiveTest::tombol(int letter, bool highlighted) {
   const int n = current_;
   const std::string file =
       std::string("image/button/") + kButtonFiles[letter] + (highlighted ? "1" : "") + ".png";
-  kv::ButtonSpec s;
-  s.defaultFile = file;
-  s.overFile = file;
-  s.width = s.height = 50;
-  s.overWidth = s.overHeight = 55;
-  s.x = kButtonX[letter];
-  s.y = lay_.answerRow;
-  s.onRelease = guard([this, n, letter] { set(n, letter); });
-  j_[letter] = kv::newButton(group_.get(), s);
+  j_[letter] = kv::newButton(group_.get(), file, 50, 55, kButtonX[letter], lay_.answerRow,
+                             guard([this, n, letter] { set(n, letter); }));
 }
 
 void LiveTest::set(int n, int letter) {
@@ -486,9 +465,10 @@ void LiveTest::drawOverlayControls() {
 
   const kv::Color labelColor{0.1, 0.3, 0.7, 1};
   const double by = 0.63 * H;
-  makeButton(o, "image/resume.png", 50, 47, 160 - 50, by, guard([this] { onKeyButton(); }));
+  kv::newButton(o, "image/resume.png", 50, 47, 160 - 50, by, guard([this] { onKeyButton(); }));
   makeText(o, "Kunci Jawab", 160 - 50, by + 40, "paragon.ttf", 13, labelColor);
-  makeButton(o, "image/next2.png", 50, 47, 160 + 50, by, guard([this] { leave(Exit::Lanjut); }));
+  kv::newButton(o, "image/next2.png", 50, 47, 160 + 50, by,
+                guard([this] { leave(Exit::Lanjut); }));
   auto lanjut = makeText(o, "Lanjut", 160 + 32, by + 40, "paragon.ttf", 13, labelColor);
   lanjut->setAnchor(0, 0.5);  // its left edge at 192
   lanjut->setPosition(160 + 32, by + 40);
@@ -541,19 +521,19 @@ void LiveTest::drawBottomRow() {
   const double off = 0.1 * m_.screenOriginY;  // origin offset: grows the buttons on tall screens
   const double y = lay_.bottomY;
   finishButton_ =
-      makeButton(g, "image/next.png", 55 - off, 52 - off, 160 + 130, y, guard([this] {
+      kv::newButton(g, "image/next.png", 55 - off, 52 - off, 160 + 130, y, guard([this] {
                    fawalselesai();
                  }));
-  homeButton_ = makeButton(g, "image/home.png", 55 - off, 52 - off, 160 + 70, y,
+  homeButton_ = kv::newButton(g, "image/home.png", 55 - off, 52 - off, 160 + 70, y,
                            guard([this] { showHomeAlert(); }));
-  continueButton_ = makeButton(g, "image/next.png", 50 - off, 47 - off, 160 + 130, y,
+  continueButton_ = kv::newButton(g, "image/next.png", 50 - off, 47 - off, 160 + 130, y,
                                guard([this] { leave(Exit::Continue); }));
   continueButton_->setAlpha(0);
   drawExplanationButton();
 }
 
 void LiveTest::drawExplanationButton() {
-  bbahas = makeButton(group_.get(), "image/pembahasan.png", 57, 55, 160 + 70, lay_.bottomY,
+  bbahas = kv::newButton(group_.get(), "image/pembahasan.png", 57, 55, 160 + 70, lay_.bottomY,
                       guard([this] { fbahas(); }));
   bbahas->setAlpha(0);
 }
@@ -578,7 +558,7 @@ void LiveTest::fbahas() {
   fitScale(*pembahasan, pembahasan->naturalWidth(), pembahasan->naturalHeight(), 320 + 30,
            kHeightLimit);
   const double shownH = pembahasan->naturalHeight() * pembahasan->yScale();
-  bbahas2 = makeButton(&scbahas->content(), "image/close.png", 70, 65, pembahasan->x(),
+  bbahas2 = kv::newButton(&scbahas->content(), "image/close.png", 70, 65, pembahasan->x(),
                        240 + 5 + shownH / 2, guard([this] { tutupbahas(); }));
   if (bbahas) bbahas->setAlpha(0);
 }

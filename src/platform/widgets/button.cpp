@@ -80,4 +80,17 @@ std::shared_ptr<Button> newButton(Group* parent, const ButtonSpec& spec) {
   return b;
 }
 
+std::shared_ptr<Button> newButton(Group* parent, const std::string& file, double size,
+                                  double pressedSize, double x, double y,
+                                  std::function<void()> onRelease) {
+  ButtonSpec s;
+  s.defaultFile = s.overFile = file;
+  s.width = s.height = size;
+  s.overWidth = s.overHeight = pressedSize;
+  s.x = x;
+  s.y = y;
+  s.onRelease = std::move(onRelease);
+  return newButton(parent, s);
+}
+
 }  // namespace kv

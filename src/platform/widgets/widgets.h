@@ -43,6 +43,10 @@ class Button : public Group {
 };
 
 std::shared_ptr<Button> newButton(Group* parent, const ButtonSpec& spec);
+// The usual square button: one image for both looks, a size for each.
+std::shared_ptr<Button> newButton(Group* parent, const std::string& file, double size,
+                                  double pressedSize, double x, double y,
+                                  std::function<void()> onRelease);
 
 struct ScrollViewSpec {
   double x = 160, y = 240;            // position of the anchor point
