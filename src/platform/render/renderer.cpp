@@ -336,6 +336,26 @@ void Renderer::roundedPath(const Box& b, double r, int segs, std::vector<SDL_FPo
   }
 }
 
+void Renderer::roundedFan(const Affine& t, const Box& b, double radius, int segs, Color top,
+                          Color bottom) {
+  roundedPath(b, radius, segs, path_);
+  verts_.clear();
+  idx_.clear();
+  verts_.push_back({apply(t, b.centerX(), b.centerY()), sdlColor(lerp(top, bottom, 0.5), 1), {0, 0}});
+  for (const SDL_FPoint& p : path_) {
+    double f = (p.y - b.y) / b.h;
+    verts_.push_back({apply(t, p.x, p.y), sdlColor(lerp(top, bottom, f), 1), {0, 0}});
+  }
+  int n = static_cast<int>(path_.size());
+  for (int i = 0; i < n; ++i) {
+    idx_.push_back(0);
+    idx_.push_back(1 + i);
+    idx_.push_back(1 + (i + 1) % n);
+  }
+  SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
+                     static_cast<int>(idx_.size()));
+}
+
 void Renderer::drawShape(const DisplayObject& o, const Affine& t, double alpha) {
   Box box = o.localBox();
   Color top = o.gradientTop(), bottom = o.gradientBottom();
@@ -354,24 +374,7 @@ void Renderer::drawShape(const DisplayObject& o, const Affine& t, double alpha) 
   double radius = static_cast<const RoundedRect&>(o).cornerRadius();
   double pixelScale = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
   int segs = std::clamp(static_cast<int>(radius * pixelScale / 3) + 2, 3, 16);
-  if (!box.empty() && (top.a > 0 || bottom.a > 0)) {
-    roundedPath(box, radius, segs, path_);
-    verts_.clear();
-    idx_.clear();
-    verts_.push_back({apply(t, box.centerX(), box.centerY()), sdlColor(lerp(top, bottom, 0.5), 1), {0, 0}});
-    for (const SDL_FPoint& p : path_) {
-      double f = (p.y - box.y) / box.h;
-      verts_.push_back({apply(t, p.x, p.y), sdlColor(lerp(top, bottom, f), 1), {0, 0}});
-    }
-    int n = static_cast<int>(path_.size());
-    for (int i = 0; i < n; ++i) {
-      idx_.push_back(0);
-      idx_.push_back(1 + i);
-      idx_.push_back(1 + (i + 1) % n);
-    }
-    SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
-                       static_cast<int>(idx_.size()));
-  }
+  if (!box.empty() && (top.a > 0 || bottom.a > 0)) roundedFan(t, box, radius, segs, top, bottom);
   if (stroke && sw > 0 && stroke->a > 0) {
     Box outer{box.x - sw / 2, box.y - sw / 2, box.w + sw, box.h + sw};
     Box inner{box.x + sw / 2, box.y + sw / 2, box.w - sw, box.h - sw};
@@ -553,21 +556,7 @@ Renderer::LabelEntry* Renderer::labelTexture(const std::string& utf8, const std:
 void Renderer::fillBox(const Box& b, Color c) { quad(pixel_, b, c, c); }
 
 void Renderer::fillRounded(const Box& b, double radius, Color c) {
-  if (b.empty()) return;
-  roundedPath(b, radius, 8, path_);
-  SDL_Color sc = sdlColor(c, 1);
-  verts_.clear();
-  idx_.clear();
-  verts_.push_back({apply(pixel_, b.centerX(), b.centerY()), sc, {0, 0}});
-  for (const SDL_FPoint& p : path_) verts_.push_back({apply(pixel_, p.x, p.y), sc, {0, 0}});
-  int n = static_cast<int>(path_.size());
-  for (int i = 0; i < n; ++i) {
-    idx_.push_back(0);
-    idx_.push_back(1 + i);
-    idx_.push_back(1 + (i + 1) % n);
-  }
-  SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
-                     static_cast<int>(idx_.size()));
+  if (!b.empty()) roundedFan(pixel_, b, radius, 8, c, c);
 }
 
 void Renderer::label(const std::string& utf8, const std::string& fontName, double size, Color c,
