@@ -19,6 +19,9 @@ const char* const kButtonFiles[5] = {"a", "b", "c", "d", "e"};
 constexpr double kButtonX[5] = {160 - 118, 160 - 58, 160 + 2, 160 + 62, 160 + 122};
 constexpr double kHeightLimit = 1940;  // every fit in the scene uses it
 
+// The strip's one row: cells, numbers, chosen letters and key letters share it.
+double stripRowY(const kv::Metrics& m) { return 20 - 0.1 * m.screenOriginY; }
+
 kv::Color hex(const char* text) { return app().color.hexColor(text); }
 
 std::shared_ptr<kv::Text> makeText(kv::Group* parent, const std::string& text, double x, double y,
@@ -161,7 +164,6 @@ kv::GroupPtr LiveTest::create() {
   kv::Runtime& r = kv::rt();
   m_ = r.metrics();
   lay_ = layout(m_);
-  scheight = lay_.scheight;
   colors_ = stripColors();
   const double W = m_.actualContentWidth;
   const double top = m_.screenOriginY;
@@ -202,7 +204,7 @@ kv::GroupPtr LiveTest::create() {
   vs.y = lay_.viewTop;
   vs.anchorY = 0;
   vs.width = W;
-  vs.height = scheight;
+  vs.height = lay_.scheight;
   view_ = kv::newScrollView(nullptr, vs);
 
   current_ = 1;
@@ -211,7 +213,7 @@ kv::GroupPtr LiveTest::create() {
     pilihan1(1);
   }
 
-  const double rowY = 20 - 0.1 * top;
+  const double rowY = stripRowY(m_);
   cells_.clear();
   for (int i = 1; i <= questionCount(); ++i) {
     const double x = 40 + 80.0 * (i - 1);
@@ -325,7 +327,7 @@ void LiveTest::keluarj() {
   for (auto& t : letters_) kv::remove(t);
   letters_.clear();
   const auto& jwb = app().jwb;
-  const double rowY = 20 - 0.1 * m_.screenOriginY;
+  const double rowY = stripRowY(m_);
   for (int i = 1; i <= questionCount(); ++i) {
     const std::string& a = i <= static_cast<int>(jwb.size()) ? jwb[i - 1] : std::string();
     letters_.push_back(makeText(&strip_->content(), a, 17 + 80.0 * (i - 1), rowY,
@@ -334,7 +336,7 @@ void LiveTest::keluarj() {
 }
 
 void LiveTest::keluarjbenar() {
-  const double rowY = 20 - 0.1 * m_.screenOriginY;
+  const double rowY = stripRowY(m_);
   for (int i = 1; i <= questionCount(); ++i)
     makeText(&strip_->content(), k_[i - 1], 63 + 80.0 * (i - 1), rowY, kv::kSystemFontBold, 18,
              kv::Color{0, 0.4, 0, 1});

@@ -155,7 +155,6 @@ class LiveTest : public kv::Scene {
   int benar1 = 0, salah1 = 0, kosong1 = 0;
   int current_ = 1;
   int menit_ = 0, detik_ = 0;
-  double scheight = 0;
   TestLayout lay_;
   kv::Metrics m_;
   StripColors colors_;
