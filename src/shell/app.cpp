@@ -15,11 +15,6 @@
 namespace kelvora {
 namespace {
 
-AppValues& values() {
-  static AppValues v;
-  return v;
-}
-
 // The stage owns the group; a weak reference does not outlive the runtime's tree.
 std::weak_ptr<kv::Group>& rootRef() {
   static std::weak_ptr<kv::Group> root;
@@ -46,7 +41,10 @@ long dateNumber(const kv::LocalDate& d) {
 
 }  // namespace
 
-AppValues& app() { return values(); }
+AppValues& app() {
+  static AppValues v;
+  return v;
+}
 
 kv::GroupPtr appRoot() { return rootRef().lock(); }
 
@@ -83,25 +81,17 @@ void onAdEvent(kv::Runtime& rt, const kv::AdEvent& e) {
 }
 
 void startApp(kv::Runtime& rt) {
-  AppValues& v = values();
+  // Every value starts from its default on each start (tests start the app many times).
+  AppValues& v = app();
   v = AppValues{};
 
   // The order matters: every step runs before the app handles any event.
   rt.system().setStatusBar("default");
 
-  // Cancelling no timer (Runtime::cancel with an empty handle) and removing no object
-  // (kv::remove with null) already do nothing on this platform.
-
   // Today as yyyymmdd beside the fixed date.
   v.skrg = dateNumber(rt.system().localDate());
-  v.set = 20221130;
   rt.print(std::to_string(v.skrg));
   rt.print(std::to_string(v.set));
-
-  v.paket = 0;
-
-  // The scene manager and the image buttons are part of the platform.
-  v.color = convertcolor{};
 
   // Immersive navigation by Android version.
   std::string mode = immersiveMode(rt.system().platformName(), rt.system().platformVersion());
@@ -110,10 +100,8 @@ void startApp(kv::Runtime& rt) {
   // The app root group, made before the first scene change so that it is never adopted.
   auto root = kv::newGroup();
   rootRef() = root;
-  v.judul = "";
 
   // Advertising: the banner and a preloaded interstitial once the network is ready.
-  v.reward = 0;
   v.appo = [&rt] {
     rt.ads().init(settings::adAppKey(), [&rt](const kv::AdEvent& e) { onAdEvent(rt, e); });
   };
