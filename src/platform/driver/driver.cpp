@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -79,6 +80,27 @@ void key(std::string& o, const char* k) {
   o += "\":";
 }
 
+void boolean(std::string& o, bool v) { o += v ? "true" : "false"; }
+
+void strOrNull(std::string& o, const std::optional<std::string>& s) {
+  if (s)
+    str(o, *s);
+  else
+    o += "null";
+}
+
+// Where an object is drawn: the centre of its box and its size.
+void place(std::string& o, const Box& b) {
+  key(o, "x");
+  num(o, b.centerX());
+  key(o, "y");
+  num(o, b.centerY());
+  key(o, "w");
+  num(o, b.w);
+  key(o, "h");
+  num(o, b.h);
+}
+
 bool holds(const DisplayObject* group, const DisplayObject* obj) {
   for (const DisplayObject* p = obj; p; p = p->parent())
     if (p == group) return true;
@@ -97,7 +119,6 @@ bool touchableAt(Runtime& rt, const DisplayObject& obj, double x, double y) {
 std::string objectLine(Runtime& rt, const DisplayObject& obj) {
   std::string o = "{";
   Box b = obj.contentBounds();
-  double cx = b.centerX(), cy = b.centerY();
   key(o, "kind");
   str(o, kindName(obj.kind()));
   if (obj.kind() == Kind::Image) {
@@ -112,14 +133,7 @@ std::string objectLine(Runtime& rt, const DisplayObject& obj) {
     key(o, "size");
     num(o, t.fontSize());
   }
-  key(o, "x");
-  num(o, cx);
-  key(o, "y");
-  num(o, cy);
-  key(o, "w");
-  num(o, b.w);
-  key(o, "h");
-  num(o, b.h);
+  place(o, b);
   key(o, "alpha");
   num(o, obj.effectiveAlpha());
   switch (obj.kind()) {
@@ -147,7 +161,7 @@ std::string objectLine(Runtime& rt, const DisplayObject& obj) {
       break;
   }
   key(o, "touchable");
-  o += touchableAt(rt, obj, cx, cy) ? "true" : "false";
+  boolean(o, touchableAt(rt, obj, b.centerX(), b.centerY()));
   o += '}';
   return o;
 }
@@ -188,19 +202,12 @@ void dumpLines(Runtime& rt, std::ostream& out) {
     str(o, kindName(Kind::WebView));
     key(o, "url");
     str(o, v->currentURL());
-    key(o, "x");
-    num(o, f.centerX());
-    key(o, "y");
-    num(o, f.centerY());
-    key(o, "w");
-    num(o, f.w);
-    key(o, "h");
-    num(o, f.h);
+    place(o, f);
     key(o, "alpha");
     num(o, 1);
     // A web view takes the touches on its frame unless an alert is open.
     key(o, "touchable");
-    o += rt.alerts().any() ? "false" : "true";
+    boolean(o, !rt.alerts().any());
     o += '}';
     out << o << '\n';
   }
@@ -234,12 +241,9 @@ std::string stateJson(Runtime& rt) {
   }
   o += ']';
   key(o, "banner");
-  o += rt.ads().bannerShown() ? "true" : "false";
+  boolean(o, rt.ads().bannerShown());
   key(o, "ad");
-  if (rt.ads().onScreen())
-    str(o, *rt.ads().onScreen());
-  else
-    o += "null";
+  strOrNull(o, rt.ads().onScreen());
   key(o, "ads");
   std::string ads = "{";
   counts(ads, rt.ads().counts());
@@ -251,12 +255,9 @@ std::string stateJson(Runtime& rt) {
   key(o, "status_bar");
   str(o, rt.system().statusBar());
   key(o, "immersive");
-  if (rt.system().immersive())
-    str(o, *rt.system().immersive());
-  else
-    o += "null";
+  strOrNull(o, rt.system().immersive());
   key(o, "quit");
-  o += rt.quitRequested() ? "true" : "false";
+  boolean(o, rt.quitRequested());
   o += '}';
   return o;
 }
