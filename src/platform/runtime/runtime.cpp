@@ -32,6 +32,13 @@ struct TransitionEntry {
   Easing easing = Easing::Linear;
   std::function<void()> onComplete;
   bool started = false, cancelled = false, done = false;
+
+  // Takes the values it moves from, once.
+  void start(const DisplayObject& o) {
+    started = true;
+    starts.clear();
+    for (auto& [p, v] : targets) starts.push_back(o.get(p));
+  }
 };
 
 namespace {
@@ -155,6 +162,12 @@ struct Runtime::Impl {
     if (!h->queued) return;
     timers.erase(std::make_pair(h->due, h->seq));
     h->queued = false;
+  }
+  void sweepFrameListeners() {
+    auto& v = frameListeners;
+    v.erase(std::remove_if(v.begin(), v.end(), [](const FrameListener& l) { return !l.fn; }),
+            v.end());
+    frameListenersDirty = false;
   }
 };
 
@@ -302,11 +315,7 @@ void Runtime::step() {
       continue;
     }
     if (t < tr->startTick) continue;
-    if (!tr->started) {
-      tr->started = true;
-      tr->starts.clear();
-      for (auto& [p, v] : tr->targets) tr->starts.push_back(obj->get(p));
-    }
+    if (!tr->started) tr->start(*obj);
     double p = tr->duration > 0 ? static_cast<double>(t - tr->startTick) / tr->duration : 1;
     if (p > 1) p = 1;
     double k = ease(tr->easing, p);
@@ -331,12 +340,7 @@ void Runtime::step() {
     auto fn = im.frameListeners[i].fn;
     if (fn) fn();
   }
-  if (im.frameListenersDirty) {
-    auto& v = im.frameListeners;
-    v.erase(std::remove_if(v.begin(), v.end(), [](const Impl::FrameListener& l) { return !l.fn; }),
-            v.end());
-    im.frameListenersDirty = false;
-  }
+  if (im.frameListenersDirty) im.sweepFrameListeners();
 
   im.inFrame = false;
   ++frame_;
@@ -378,10 +382,7 @@ TransitionHandle Runtime::to(const ObjectPtr& obj, std::vector<std::pair<Prop, d
     return h;
   }
   // Without a delay the start is now.
-  if (h->startTick <= now_) {
-    h->started = true;
-    for (auto& [p, v] : h->targets) h->starts.push_back(obj->get(p));
-  }
+  if (h->startTick <= now_) h->start(*obj);
   impl_->transitions.push_back(h);
   return h;
 }
@@ -410,12 +411,7 @@ void Runtime::removeFrameListener(const void* owner) {
       impl_->frameListenersDirty = true;
     }
   }
-  if (!impl_->inFrame && impl_->frameListenersDirty) {
-    auto& v = impl_->frameListeners;
-    v.erase(std::remove_if(v.begin(), v.end(), [](const Impl::FrameListener& l) { return !l.fn; }),
-            v.end());
-    impl_->frameListenersDirty = false;
-  }
+  if (!impl_->inFrame && impl_->frameListenersDirty) impl_->sweepFrameListeners();
 }
 
 // --- input
