@@ -47,11 +47,7 @@ int Ads::count(const std::string& name) const {
 void Ads::load(const std::string& type) {
   counts_[countName("load", type)]++;
   if (!ready_) return;
-  if (failNext_) {
-    failNext_ = false;
-    emit(AdEvent{"failed", type, true, "Test ad: no fill for " + type});
-    return;
-  }
+  if (failsNow(type)) return;
   emit(AdEvent{"loaded", type, false, ""});
 }
 
@@ -60,22 +56,14 @@ void Ads::show(const std::string& type) {
   if (!ready_) return;
   if (type == "banner") {
     if (banner_) return;
-    if (failNext_) {
-      failNext_ = false;
-      emit(AdEvent{"failed", type, true, "Test ad: no fill for " + type});
-      return;
-    }
+    if (failsNow(type)) return;
     banner_ = true;
     rt_.markDirty();
     emit(AdEvent{"displayed", type, false, ""});
     return;
   }
   if (!fullScreen(type) || onScreen_) return;  // one full-screen ad at a time
-  if (failNext_) {
-    failNext_ = false;
-    emit(AdEvent{"failed", type, true, "Test ad: no fill for " + type});
-    return;
-  }
+  if (failsNow(type)) return;
   onScreen_ = type;
   onScreenSince_ = rt_.nowMs();
   videoEnded_ = false;
@@ -120,6 +108,13 @@ void Ads::complete() {
 }
 
 void Ads::failNextRequest() { failNext_ = true; }
+
+bool Ads::failsNow(const std::string& type) {
+  if (!failNext_) return false;
+  failNext_ = false;
+  emit(AdEvent{"failed", type, true, "Test ad: no fill for " + type});
+  return true;
+}
 
 Ads::Rect Ads::bannerBox() const {
   const Metrics& m = rt_.metrics();

@@ -57,6 +57,8 @@ class Ads {
 
  private:
   void emit(AdEvent e);
+  // A failure asked for with failNextRequest: reported for this request, then forgotten.
+  bool failsNow(const std::string& type);
   Runtime& rt_;
   AdListener listener_;
   bool ready_ = false, banner_ = false, failNext_ = false, initCalled_ = false;
