@@ -1,7 +1,6 @@
 // Redraw cost of a busy screen: 2,000 display objects (images, rects, texts) at 360 x 780
 // pixels offscreen, and an unchanged frame, which must not redraw at all.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/resources.h"
 #include "platform/runtime/runtime.h"
+#include "support/images.h"
 
 namespace {
 
@@ -25,12 +25,8 @@ struct Scene {
     dir = (std::filesystem::temp_directory_path() / "kv-bench-render").string();
     std::filesystem::create_directories(dir);
     const SDL_Color colours[3] = {{230, 80, 60, 255}, {60, 160, 230, 200}, {250, 250, 250, 255}};
-    for (int i = 0; i < 3; ++i) {
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 48, 48, 32, SDL_PIXELFORMAT_RGBA32);
-      SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, colours[i].r, colours[i].g, colours[i].b, colours[i].a));
-      IMG_SavePNG(s, (dir + "/img" + std::to_string(i) + ".png").c_str());
-      SDL_FreeSurface(s);
-    }
+    for (int i = 0; i < 3; ++i)
+      kvtest::writeImage(dir + "/img" + std::to_string(i) + ".png", 48, 48, colours[i]);
     kv::RuntimeOptions o;
     o.pixelWidth = 360;
     o.pixelHeight = 780;

@@ -18,6 +18,7 @@
 #include "platform/render/render.h"
 #include "platform/render/resources.h"
 #include "platform/runtime/runtime.h"
+#include "support/images.h"
 
 namespace kvtest {
 
@@ -25,14 +26,6 @@ struct Rgb {
   int r = 0, g = 0, b = 0;
 };
 
-// A PNG of one colour (RGBA), or of a colour per pixel from a function.
-inline void writeImage(const std::string& path, int w, int h, SDL_Color c) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
-  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
-  SDL_FreeSurface(s);
-}
 
 // A screenshot read back.
 class Shot {
@@ -93,17 +86,12 @@ class RenderTest : public ::testing::Test {
   void SetUp() override {
     root_ = tempDir("render");
     ASSERT_FALSE(root_.empty());
-    writeImage(root_ + "/white.png", 20, 20, {255, 255, 255, 255});
-    writeImage(root_ + "/red.png", 10, 10, {255, 0, 0, 255});
-    writeImage(root_ + "/bar.png", 60, 20, {255, 255, 255, 255});
-    {
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32);
-      SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 255));
-      SDL_Rect left{0, 0, 10, 10};
-      SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-      ASSERT_EQ(IMG_SavePNG(s, (root_ + "/mask.png").c_str()), 0);
-      SDL_FreeSurface(s);
-    }
+    ASSERT_TRUE(writeImage(root_ + "/white.png", 20, 20, {255, 255, 255, 255}));
+    ASSERT_TRUE(writeImage(root_ + "/red.png", 10, 10, {255, 0, 0, 255}));
+    ASSERT_TRUE(writeImage(root_ + "/bar.png", 60, 20, {255, 255, 255, 255}));
+    // A mask light on its left half.
+    ASSERT_TRUE(writeImage(root_ + "/mask.png", 20, 10, {0, 0, 0, 255},
+                           {{{0, 0, 10, 10}, {255, 255, 255, 255}}}));
     makeRuntime(320, 480);
   }
 

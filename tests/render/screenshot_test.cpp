@@ -10,6 +10,7 @@
 
 using namespace kv;
 using kvtest::Rgb;
+using kvtest::writeImage;
 
 namespace {
 
@@ -95,12 +96,8 @@ TEST_F(Screenshot, RotatedImageTurnsAboutItsAnchor) {
 
 TEST_F(Screenshot, MirroredAndHalfTurnedImagesShowTheirOtherSide) {
   // Left half red, right half blue.
-  SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillRect(img, nullptr, SDL_MapRGBA(img->format, 0, 0, 255, 255));
-  SDL_Rect left{0, 0, 20, 20};
-  SDL_FillRect(img, &left, SDL_MapRGBA(img->format, 255, 0, 0, 255));
-  ASSERT_EQ(IMG_SavePNG(img, (root_ + "/halves.png").c_str()), 0);
-  SDL_FreeSurface(img);
+  ASSERT_TRUE(writeImage(root_ + "/halves.png", 40, 20, {0, 0, 255, 255},
+                         {{{0, 0, 20, 20}, {255, 0, 0, 255}}}));
 
   struct Case {
     double xScale, rotation;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +25,7 @@
 #include "shell/app.h"
 #include "test/live_test.h"
 #include "test/scenes.h"
+#include "support/images.h"
 
 namespace kt {
 
@@ -217,14 +217,7 @@ class OwnResources : public ::testing::Test {
     kv::clearResourceCache();
   }
   void image(const std::string& rel, int w, int h) {
-    std::filesystem::create_directories((dir_ / rel).parent_path());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(s, nullptr);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 40, 120, 200, 255));
-    const std::string path = (dir_ / rel).string();
-    const bool jpg = rel.size() > 4 && rel.substr(rel.size() - 4) == ".jpg";
-    ASSERT_EQ(jpg ? IMG_SaveJPG(s, path.c_str(), 90) : IMG_SavePNG(s, path.c_str()), 0) << rel;
-    SDL_FreeSurface(s);
+    ASSERT_TRUE(kvtest::writeImage((dir_ / rel).string(), w, h, {40, 120, 200, 255})) << rel;
   }
   std::filesystem::path dir_;
 };

@@ -19,6 +19,7 @@
 #include "platform/native/native.h"
 #include "platform/native/webview_internal.h"
 #include "platform/runtime/runtime.h"
+#include "support/images.h"
 
 namespace kvtest {
 
@@ -112,13 +113,7 @@ class WebViewTest : public ::testing::Test {
     return kv::web::fileAddress((std::filesystem::path(dir_) / name).string());
   }
   void writePng(const std::string& name, int w, int h, SDL_Color c) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
-    auto p = std::filesystem::path(dir_) / name;
-    std::filesystem::create_directories(p.parent_path());
-    int rc = IMG_SavePNG(s, p.string().c_str());
-    SDL_FreeSurface(s);
-    ASSERT_EQ(rc, 0) << IMG_GetError();
+    ASSERT_TRUE(writeImage((std::filesystem::path(dir_) / name).string(), w, h, c)) << name;
   }
 
   // A view whose events land in events().
