@@ -116,7 +116,7 @@ add_custom_command(OUTPUT ${KV_IMAGE_STAMP}
   VERBATIM)
 
 # --- the reference document and the pages it links to
-file(GLOB KV_DOC_PAGES CONFIGURE_DEPENDS ${KV_CONTENT}/doc/*.html)
+file(GLOB KV_DOC_PAGES CONFIGURE_DEPENDS ${KV_CONTENT}/doc/*.html ${KV_CONTENT}/doc/*.css)
 set(KV_DOC_OUTPUTS)
 foreach(page ${KV_DOC_PAGES})
   get_filename_component(page_name ${page} NAME)

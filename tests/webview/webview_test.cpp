@@ -356,6 +356,12 @@ TEST_F(WebViewTest, BundledDocumentShowsAndItsLinksWork) {
 
   // The first link of the page, found where the layout put it.
   kv::web::Page page(url, kv::web::decodePage(html, ""), false, static_cast<int>(frame.w), 1.0);
+  for (const std::string& sheet : page.wantedStyles()) {  // laid out with its style, as shown
+    std::ifstream css(kv::web::filePath(sheet).value_or(""), std::ios::binary);
+    page.addStyle(sheet, std::string((std::istreambuf_iterator<char>(css)),
+                                     std::istreambuf_iterator<char>()));
+  }
+  page.rebuild();
   std::optional<std::string> link;
   int lx = 0, ly = 0;
   for (int y = 0; y < page.height() && !link; y += 4)
