@@ -46,10 +46,7 @@ TEST(Menuawal, ColumnLayout) {
   double steps[2] = {0, 0};
   int i = 0;
   for (auto [w, h] : {std::pair{320, 480}, {360, 780}}) {
-    Options o;
-    o.w = w;
-    o.h = h;
-    App a(o);
+    App a({.w = w, .h = h});
     a.toMenu();
     double previous = -1e9;
     for (const char* image : kColumn) {
@@ -84,10 +81,7 @@ TEST(Menuawal, ColumnButtonsChangeScene) {
 // Opened and closed several times: the guide from its top, the how button back each time.
 TEST(Menuawal, HowToOverlayOpensAndCloses) {
   for (auto [w, h] : {std::pair{320, 480}, {360, 780}}) {
-    Options o;
-    o.w = w;
-    o.h = h;
-    App a(o);
+    App a({.w = w, .h = h});
     a.toMenu();
     a.advance(1300);
     auto* how = a.button("image/how.png");
@@ -226,10 +220,7 @@ TEST(Menuawal, SisterAppOffer) {
 
 TEST(Menuawal, DocumentViewOpensAndCloses) {
   for (auto [w, h] : {std::pair{320, 480}, {360, 780}}) {
-    Options o;
-    o.w = w;
-    o.h = h;
-    App a(o);
+    App a({.w = w, .h = h});
     a.toMenu();
     a.advance(1300);
     const auto& m = a.m();
@@ -275,10 +266,7 @@ TEST(Menuawal, DocumentViewOpensAndCloses) {
 // no touch there may open the guide under the view, and closing gives the menu back whole.
 TEST(Menuawal, DocumentViewCoversTheHowButton) {
   for (auto [w, h] : {std::pair{320, 480}, {360, 780}}) {
-    Options o;
-    o.w = w;
-    o.h = h;
-    App a(o);
+    App a({.w = w, .h = h});
     a.toMenu();
     // Opened before the how button's fade begins.
     a.advance(800 - a.sinceEntry());

@@ -15,10 +15,7 @@ kv::Image* splashImage(App& a) {
 
 TEST(Splash, CoversTheWholeScreen) {
   for (auto [w, h] : {std::pair{320, 480}, {360, 780}, {1080, 1920}, {768, 1024}}) {
-    Options o;
-    o.w = w;
-    o.h = h;
-    App a(o);
+    App a({.w = w, .h = h});
     ASSERT_EQ(a.scene(), "splash");
     auto* image = splashImage(a);
     ASSERT_NE(image, nullptr);
