@@ -240,20 +240,18 @@ void DisplayObject::removeSelf() {
 }
 
 void DisplayObject::toFront() {
-  if (!parent_) return;
+  long i = parent_ ? parent_->indexOf(this) : -1;
+  if (i < 0) return;
   auto& v = parent_->children_;
-  auto it = std::find_if(v.begin(), v.end(), [this](const ObjectPtr& p) { return p.get() == this; });
-  if (it == v.end()) return;
-  std::rotate(it, it + 1, v.end());
+  std::rotate(v.begin() + i, v.begin() + i + 1, v.end());
   markDirty();
 }
 
 void DisplayObject::toBack() {
-  if (!parent_) return;
+  long i = parent_ ? parent_->indexOf(this) : -1;
+  if (i < 0) return;
   auto& v = parent_->children_;
-  auto it = std::find_if(v.begin(), v.end(), [this](const ObjectPtr& p) { return p.get() == this; });
-  if (it == v.end()) return;
-  std::rotate(v.begin(), it, it + 1);
+  std::rotate(v.begin(), v.begin() + i, v.begin() + i + 1);
   markDirty();
 }
 
@@ -342,13 +340,11 @@ void Group::insert(size_t index, const ObjectPtr& child) {
 }
 
 void Group::remove(DisplayObject* child) {
-  if (!child) return;
-  auto it = std::find_if(children_.begin(), children_.end(),
-                         [child](const ObjectPtr& p) { return p.get() == child; });
-  if (it == children_.end()) return;
-  ObjectPtr keep = *it;  // freed only after the vector is consistent again
+  long i = indexOf(child);
+  if (i < 0) return;
+  ObjectPtr keep = children_[i];  // freed only after the vector is consistent again
   keep->parent_ = nullptr;
-  children_.erase(it);
+  children_.erase(children_.begin() + i);
   markDirty();
 }
 
