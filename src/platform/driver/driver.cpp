@@ -107,11 +107,8 @@ bool holds(const DisplayObject* group, const DisplayObject* obj) {
   return false;
 }
 
-// The runtime's touch target already gives way to alerts and ads; the web views also lie above
-// the stage and take the touches on their frames first.
+// The runtime's touch target gives way to alerts, ads and web views.
 bool touchableAt(Runtime& rt, const DisplayObject& obj, double x, double y) {
-  for (auto& v : rt.webViews().open())
-    if (v->frame().contains(x, y)) return false;
   DisplayObject* target = rt.touchTarget(x, y);
   return target && holds(target, &obj);
 }

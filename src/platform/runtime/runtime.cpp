@@ -559,6 +559,9 @@ void Runtime::tap(double x, double y) {
 
 DisplayObject* Runtime::touchTarget(double x, double y) {
   if (impl_->alerts->any() || impl_->ads->takesTouch(x, y)) return nullptr;
+  // Web views lie above the stage and take the touches on their frames first.
+  for (auto& v : impl_->webViews->open())
+    if (v->frame().contains(x, y)) return nullptr;
   std::vector<ObjectPtr> hits;
   collectHits(stage_, x, y, hits);
   for (auto& o : hits)

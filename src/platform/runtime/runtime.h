@@ -132,7 +132,7 @@ class Runtime {
   void key(const std::string& keyName, KeyEvent::Phase phase);
   void addKeyListener(KeyListener l);
   // The topmost object that a touch at the content point would reach (what `dump` calls
-  // touchable), or null.
+  // touchable), or null when an alert, an ad or a web view takes it first.
   DisplayObject* touchTarget(double x, double y);
 
   // --- services
