@@ -78,7 +78,10 @@ void BM_FullRedraw2000(benchmark::State& state) {
   }
   state.counters["objects"] = static_cast<double>(r.stats().objectsDrawn);
 }
-BENCHMARK(BM_FullRedraw2000)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullRedraw2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 void BM_UnchangedFrame(benchmark::State& state) {
   Scene sc;

@@ -47,7 +47,8 @@ void BM_RuntimeFrame(benchmark::State& state) {
   }
   // A clock tick every frame, like the countdown's repeating call, and calls armed as we go.
   int ticks = 0;
-  rt.delay(1000.0 / 30, [&] { ++ticks; }, 0);
+  rt.delay(
+      1000.0 / 30, [&] { ++ticks; }, 0);
 
   double x = 10;
   for (auto _ : state) {
@@ -62,7 +63,10 @@ void BM_RuntimeFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(kGroups + kGroups * kRectsPerGroup);
 }
 
-BENCHMARK(BM_RuntimeFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RuntimeFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -17,7 +17,8 @@ namespace {
 std::string longPage() {
   std::string html = "<html><body><h1>Panduan</h1>";
   for (int i = 0; i < 150; ++i) {
-    html += "<h2>Bagian " + std::to_string(i) + "</h2><p>Tes <b>Kompetensi Teknis</b> terdiri "
+    html += "<h2>Bagian " + std::to_string(i) +
+            "</h2><p>Tes <b>Kompetensi Teknis</b> terdiri "
             "dari seratus soal dengan <i>waktu</i> seratus dua puluh menit; jawablah setiap "
             "soal dengan teliti. <a href='#b'>Tautan</a></p><ul><li>satu</li><li>dua</li></ul>";
     if (i % 10 == 0) html += "<table border=1><tr><td>a</td><td>b</td></tr></table>";

@@ -36,9 +36,12 @@ int main(int argc, char** argv) {
   std::string keysDir, unisFile, out;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
-    if (a == "--keys") keysDir = argv[i + 1];
-    else if (a == "--universities") unisFile = argv[i + 1];
-    else if (a == "--out") out = argv[i + 1];
+    if (a == "--keys")
+      keysDir = argv[i + 1];
+    else if (a == "--universities")
+      unisFile = argv[i + 1];
+    else if (a == "--out")
+      out = argv[i + 1];
   }
   if (keysDir.empty() || unisFile.empty() || out.empty()) {
     std::cerr << "usage: kvcontent --keys DIR --universities FILE --out FILE.cpp\n";
@@ -60,7 +63,8 @@ int main(int argc, char** argv) {
   for (const auto& test : kvdata::requiredTests()) {
     const auto& k = keys.at(test);
     o << "const char* const key_" << test << "[] = {";
-    for (size_t i = 0; i < k.entries.size(); ++i) o << (i % 10 ? " " : "\n  ") << literal(k.entries[i]) << ",";
+    for (size_t i = 0; i < k.entries.size(); ++i)
+      o << (i % 10 ? " " : "\n  ") << literal(k.entries[i]) << ",";
     o << "\n};\n";
   }
   for (size_t i = 0; i < unis.size(); ++i) {
@@ -70,13 +74,15 @@ int main(int argc, char** argv) {
   }
   o << "}  // namespace\n\nconst Key kKeys[] = {\n";
   for (const auto& test : kvdata::requiredTests())
-    o << "  {\"" << test << "\", key_" << test << ", sizeof key_" << test << " / sizeof key_" << test
-      << "[0]},\n";
+    o << "  {\"" << test << "\", key_" << test << ", sizeof key_" << test << " / sizeof key_"
+      << test << "[0]},\n";
   o << "};\nconst std::size_t kKeyCount = " << kvdata::requiredTests().size() << ";\n\n";
   o << "const University kUniversities[] = {\n";
   for (size_t i = 0; i < unis.size(); ++i)
-    o << "  {" << literal(unis[i].name) << ", majors_" << i << ", " << unis[i].majors.size() << "},\n";
-  o << "};\nconst std::size_t kUniversityCount = " << unis.size() << ";\n\n}  // namespace kelvora::content::raw\n";
+    o << "  {" << literal(unis[i].name) << ", majors_" << i << ", " << unis[i].majors.size()
+      << "},\n";
+  o << "};\nconst std::size_t kUniversityCount = " << unis.size()
+    << ";\n\n}  // namespace kelvora::content::raw\n";
 
   std::string text = o.str();
   std::ofstream f(out, std::ios::binary | std::ios::trunc);

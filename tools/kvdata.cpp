@@ -33,12 +33,12 @@ bool readLines(const std::string& path, std::vector<std::string>& lines, Errors&
 struct Rule {
   const char* test;
   int count;
-  const char* letters;          // letters a single-letter entry may be
-  int singleTo;                 // entries 1..singleTo are single letters (or "-" where allowed)
-  bool allLettersInSingles;     // every letter of `letters` occurs among them
-  int weightedFrom;             // entries weightedFrom..count are orderings of A-E (0: none)
-  std::vector<int> counts;      // exact count of each of A..E among all entries (empty: any)
-  std::vector<int> dashes;      // the only entries that are "-"
+  const char* letters;       // letters a single-letter entry may be
+  int singleTo;              // entries 1..singleTo are single letters (or "-" where allowed)
+  bool allLettersInSingles;  // every letter of `letters` occurs among them
+  int weightedFrom;          // entries weightedFrom..count are orderings of A-E (0: none)
+  std::vector<int> counts;   // exact count of each of A..E among all entries (empty: any)
+  std::vector<int> dashes;   // the only entries that are "-"
   std::vector<std::pair<int, int>> sectionsWithAllLetters;
 };
 
@@ -281,8 +281,7 @@ std::vector<University> readUniversities(const std::string& path, Errors& errors
   return table;
 }
 
-void checkUniversities(const std::vector<University>& t, const std::string& path,
-                       Errors& errors) {
+void checkUniversities(const std::vector<University>& t, const std::string& path, Errors& errors) {
   auto fail = [&](const std::string& what) { errors.push_back(path + ": " + what); };
   if (t.size() != 67) fail("must list 67 universities, lists " + std::to_string(t.size()));
   if (!t.empty() && t[0].majors.size() != 31)

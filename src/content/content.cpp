@@ -27,7 +27,8 @@ const std::vector<University>& universities() {
     for (std::size_t i = 0; i < raw::kUniversityCount; ++i) {
       const raw::University& r = raw::kUniversities[i];
       University u{r.name, {}};
-      for (std::size_t j = 0; j < r.count; ++j) u.majors.push_back({r.majors[j].name, r.majors[j].grade});
+      for (std::size_t j = 0; j < r.count; ++j)
+        u.majors.push_back({r.majors[j].name, r.majors[j].grade});
       t.push_back(std::move(u));
     }
     return t;

@@ -14,8 +14,8 @@ namespace kelvora::content {
 const std::vector<std::string>& answerKey(std::string_view test);
 
 struct Major {
-  std::string name;   // bytes as in the table (Windows-1252 quotes kept)
-  double grade = 0;   // passing grade as a fraction, e.g. 0.3007
+  std::string name;  // bytes as in the table (Windows-1252 quotes kept)
+  double grade = 0;  // passing grade as a fraction, e.g. 0.3007
 };
 struct University {
   std::string name;

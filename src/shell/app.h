@@ -12,15 +12,15 @@
 namespace kelvora {
 
 struct AppValues {
-  std::string judul;              // header line of the test scenes
-  int reward = 0;                 // 1 once a rewarded video has played to its end
-  int paket = 0;                  // subject package chosen in the subject-package menus
-  long skrg = 0;                  // today as yyyymmdd
+  std::string judul;  // header line of the test scenes
+  int reward = 0;     // 1 once a rewarded video has played to its end
+  int paket = 0;      // subject package chosen in the subject-package menus
+  long skrg = 0;      // today as yyyymmdd
   long set = 20221130;
-  convertcolor color;             // the colour converter
-  std::function<void()> appo;     // the advertising initialisation
-  std::function<void()> fabout;   // the about buttons' action: does nothing
-  std::vector<std::string> jwb;   // the answer sheet of the running test
+  convertcolor color;            // the colour converter
+  std::function<void()> appo;    // the advertising initialisation
+  std::function<void()> fabout;  // the about buttons' action: does nothing
+  std::vector<std::string> jwb;  // the answer sheet of the running test
 };
 
 // The values of this run; reset by startApp.

@@ -18,13 +18,11 @@ struct SwatchSpec {
 };
 
 // Two rows of eight, left to right.
-constexpr SwatchSpec kUpper[8] = {{"hitam", "333333"},      {"abu", "aaaaaa"},
-                                  {"biru", "2b8fbd"},       {"hijau", "28900c"},
-                                  {"coklatmuda", "c49f4f"}, {"hijaumuda", "62f64e"},
-                                  {"putih", "eeeeee"},      {"birutua", "0653b5"}};
-constexpr SwatchSpec kLower[8] = {{"oren", "fb8513"},     {"pink", "fa6db9"},
-                                  {"pasir", "f7c99f"},    {"birumuda", "6cc9f9"},
-                                  {"merah", "d21304"},    {"coklat", "924806"},
+constexpr SwatchSpec kUpper[8] = {
+    {"hitam", "333333"},      {"abu", "aaaaaa"},       {"biru", "2b8fbd"},  {"hijau", "28900c"},
+    {"coklatmuda", "c49f4f"}, {"hijaumuda", "62f64e"}, {"putih", "eeeeee"}, {"birutua", "0653b5"}};
+constexpr SwatchSpec kLower[8] = {{"oren", "fb8513"},     {"pink", "fa6db9"},  {"pasir", "f7c99f"},
+                                  {"birumuda", "6cc9f9"}, {"merah", "d21304"}, {"coklat", "924806"},
                                   {"ungu", "a305c5"},     {"kuning", "d5a602"}};
 
 class Game18 : public kv::Scene {
@@ -61,7 +59,7 @@ class Game18 : public kv::Scene {
 
     // Swatches under the picture.
     double rowY = pictureBottom + 30;
-    auto makeRow = [&](const SwatchSpec (&row)[8], double y) {
+    auto makeRow = [&](const SwatchSpec(&row)[8], double y) {
       for (int i = 0; i < 8; ++i) {
         auto s = kv::newRoundedRect(g, m.contentWidth / 2 + (i - 3.5) * 35, y, 30, 30, 4);
         s->name = row[i].name;

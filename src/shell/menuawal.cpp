@@ -1,5 +1,7 @@
 // menuawal: the main menu. Three competence tests, the reference document, the how-to guide;
 // the colouring-page and sister-app buttons are never shown.
+#include "shell/menuawal.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -10,7 +12,6 @@
 #include "platform/scene/scene.h"
 #include "platform/widgets/widgets.h"
 #include "shell/config.h"
-#include "shell/menuawal.h"
 #include "shell/scenes.h"
 
 namespace kelvora {
@@ -114,8 +115,7 @@ class Menuawal : public kv::Scene {
     }
 
     // Over the document button's place; never shown.
-    columnButton("image/t5.png", documentY,
-                 [] { kv::rt().scenes().gotoScene("game18"); });
+    columnButton("image/t5.png", documentY, [] { kv::rt().scenes().gotoScene("game18"); });
 
     how_ = kv::newButton(g, "image/how.png", l.howSize, l.howPressedSize, l.howX, l.cornerY,
                          [this] { openHow(); });
@@ -123,8 +123,8 @@ class Menuawal : public kv::Scene {
     howFade_ = fadeIn(how_, 900);
 
     // Never shown.
-    auto sb = kv::newButton(g, kSisterIcon, l.sisterSize, l.sisterPressedSize, l.sisterX,
-                            l.cornerY, [] { offerSisterApp(); });
+    auto sb = kv::newButton(g, kSisterIcon, l.sisterSize, l.sisterPressedSize, l.sisterX, l.cornerY,
+                            [] { offerSisterApp(); });
     sb->setAlpha(0);
 
     return group_;
@@ -220,11 +220,10 @@ class Menuawal : public kv::Scene {
   }
 
   static void offerSisterApp() {
-    kv::rt().alerts().show("", "Download Darvanti?", {"Ya", "Tidak"},
-                           [](const kv::AlertEvent& e) {
-                             if (e.action == kv::AlertEvent::Action::Clicked && e.index == 1)
-                               kv::rt().system().openURL(settings::sisterAppURL());
-                           });
+    kv::rt().alerts().show("", "Download Darvanti?", {"Ya", "Tidak"}, [](const kv::AlertEvent& e) {
+      if (e.action == kv::AlertEvent::Action::Clicked && e.index == 1)
+        kv::rt().system().openURL(settings::sisterAppURL());
+    });
   }
 
   MenuLayout layout_;

@@ -222,9 +222,8 @@ kv::GroupPtr LiveTest::create() {
     cell->setFill(i == 1 ? colors_.shown : colors_.idle);
     if (i == 1) cell->setStroke(colors_.outline, 1);
     std::weak_ptr<bool> alive = alive_;
-    cell->onTouch([this, alive, i](const kv::TouchEvent& e) {
-      return !alive.expired() && cellTouch(i, e);
-    });
+    cell->onTouch(
+        [this, alive, i](const kv::TouchEvent& e) { return !alive.expired() && cellTouch(i, e); });
     cells_.push_back(cell);
     makeText(&strip_->content(), std::to_string(i), x, rowY, kv::kSystemFontBold, 18,
              kv::Color{0, 0, 0, 1});
@@ -243,8 +242,8 @@ void LiveTest::clean() {
 // --- question view and answer buttons
 
 void LiveTest::placeQuestion(int n, bool atEntry) {
-  question_ = kv::newImage(&view_->content(),
-                           cfg_.questionFolder + std::to_string(n) + cfg_.questionExt);
+  question_ =
+      kv::newImage(&view_->content(), cfg_.questionFolder + std::to_string(n) + cfg_.questionExt);
   question_->setAnchor(0.5, 0);
   // Shown again later, an image stands 3 further right and may be 10 wider than at entry.
   question_->setPosition(atEntry ? 160 : 163, lay_.imageTop);
@@ -274,8 +273,8 @@ void LiveTest::pilihan1(int n) {
     b.reset();
   }
   const auto& jwb = app().jwb;
-  for (int i = 0; i < 5; ++i) tombol(i, n >= 1 && n <= static_cast<int>(jwb.size()) &&
-                                            jwb[n - 1] == kLetters[i]);
+  for (int i = 0; i < 5; ++i)
+    tombol(i, n >= 1 && n <= static_cast<int>(jwb.size()) && jwb[n - 1] == kLetters[i]);
 }
 
 void LiveTest::tombol(int letter, bool highlighted) {
@@ -434,8 +433,8 @@ void LiveTest::scoreQuestions() {
 void LiveTest::markCell(int i, bool correct) {
   auto& cell = cells_[i - 1];
   cell->setFill(correct ? colors_.correct : colors_.wrong);
-  auto mark = kv::newImageRect(&strip_->content(), correct ? "image/benar.png" : "image/salah.png",
-                               20, 20);
+  auto mark =
+      kv::newImageRect(&strip_->content(), correct ? "image/benar.png" : "image/salah.png", 20, 20);
   mark->setPosition(cell->x(), cell->y() + 15);
   (correct ? gbenar : gsalah) = mark;
 }
@@ -469,8 +468,7 @@ void LiveTest::drawOverlayControls() {
   const double by = 0.63 * H;
   kv::newButton(o, "image/resume.png", 50, 47, 160 - 50, by, guard([this] { onKeyButton(); }));
   makeText(o, "Kunci Jawab", 160 - 50, by + 40, "paragon.ttf", 13, labelColor);
-  kv::newButton(o, "image/next2.png", 50, 47, 160 + 50, by,
-                guard([this] { leave(Exit::Lanjut); }));
+  kv::newButton(o, "image/next2.png", 50, 47, 160 + 50, by, guard([this] { leave(Exit::Lanjut); }));
   auto lanjut = makeText(o, "Lanjut", 160 + 32, by + 40, "paragon.ttf", 13, labelColor);
   lanjut->setAnchor(0, 0.5);  // its left edge at 192
   lanjut->setPosition(160 + 32, by + 40);
@@ -522,21 +520,19 @@ void LiveTest::drawBottomRow() {
   kv::Group* g = group_.get();
   const double off = 0.1 * m_.screenOriginY;  // origin offset: grows the buttons on tall screens
   const double y = lay_.bottomY;
-  finishButton_ =
-      kv::newButton(g, "image/next.png", 55 - off, 52 - off, 160 + 130, y, guard([this] {
-                   fawalselesai();
-                 }));
+  finishButton_ = kv::newButton(g, "image/next.png", 55 - off, 52 - off, 160 + 130, y,
+                                guard([this] { fawalselesai(); }));
   homeButton_ = kv::newButton(g, "image/home.png", 55 - off, 52 - off, 160 + 70, y,
-                           guard([this] { showHomeAlert(); }));
+                              guard([this] { showHomeAlert(); }));
   continueButton_ = kv::newButton(g, "image/next.png", 50 - off, 47 - off, 160 + 130, y,
-                               guard([this] { leave(Exit::Continue); }));
+                                  guard([this] { leave(Exit::Continue); }));
   continueButton_->setAlpha(0);
   drawExplanationButton();
 }
 
 void LiveTest::drawExplanationButton() {
   bbahas = kv::newButton(group_.get(), "image/pembahasan.png", 57, 55, 160 + 70, lay_.bottomY,
-                      guard([this] { fbahas(); }));
+                         guard([this] { fbahas(); }));
   bbahas->setAlpha(0);
 }
 
@@ -561,7 +557,7 @@ void LiveTest::fbahas() {
            kHeightLimit);
   const double shownH = pembahasan->naturalHeight() * pembahasan->yScale();
   bbahas2 = kv::newButton(&scbahas->content(), "image/close.png", 70, 65, pembahasan->x(),
-                       240 + 5 + shownH / 2, guard([this] { tutupbahas(); }));
+                          240 + 5 + shownH / 2, guard([this] { tutupbahas(); }));
   if (bbahas) bbahas->setAlpha(0);
 }
 
@@ -580,7 +576,8 @@ void LiveTest::tutupbahas() {
 
 void LiveTest::armAdSchedule() {
   adTimers_.clear();
-  for (double d : cfg_.adDelays) adTimers_.push_back(kv::rt().delay(d, guard([this] { adAction(); })));
+  for (double d : cfg_.adDelays)
+    adTimers_.push_back(kv::rt().delay(d, guard([this] { adAction(); })));
 }
 
 void LiveTest::adAction() {

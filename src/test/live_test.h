@@ -123,7 +123,7 @@ class LiveTest : public kv::Scene {
   virtual void placeQuestion(int n, bool atEntry);
   virtual bool cellTouch(int i, const kv::TouchEvent& e);
   virtual void autoscroll(int n);
-  virtual void scoreQuestions();  // counts, result colours and marks
+  virtual void scoreQuestions();       // counts, result colours and marks
   virtual void drawOverlayControls();  // veil, result image, key and "Lanjut" buttons
   virtual void drawOverlayResults();   // shown score and result columns
   virtual void onKeyButton();
@@ -160,9 +160,9 @@ class LiveTest : public kv::Scene {
   StripColors colors_;
 
   // Layers.
-  kv::GroupPtr group_;        // scene group
-  kv::GroupPtr overlay_;      // result overlay
-  kv::GroupPtr explanation_;  // explanation layer
+  kv::GroupPtr group_;                     // scene group
+  kv::GroupPtr overlay_;                   // result overlay
+  kv::GroupPtr explanation_;               // explanation layer
   std::shared_ptr<kv::ScrollView> view_;   // question view
   std::shared_ptr<kv::ScrollView> strip_;  // question strip
 
@@ -172,7 +172,7 @@ class LiveTest : public kv::Scene {
   std::array<std::shared_ptr<kv::Button>, 5> j_{};
   std::vector<std::shared_ptr<kv::Button>> oldButtons_;  // kept until the next rebuild
   std::vector<std::shared_ptr<kv::RectShape>> cells_;
-  std::vector<std::shared_ptr<kv::Text>> letters_;       // chosen-letter row
+  std::vector<std::shared_ptr<kv::Text>> letters_;  // chosen-letter row
   std::shared_ptr<kv::Image> gbenar, gsalah;
   std::shared_ptr<kv::Button> finishButton_, homeButton_, continueButton_, bbahas;
   std::shared_ptr<kv::ScrollView> scbahas, closedViewer_;

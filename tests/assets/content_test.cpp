@@ -1,4 +1,6 @@
 // The answer keys and the university table as the app holds them.
+#include "content/content.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,13 +9,12 @@
 #include <set>
 #include <string>
 
-#include "content/content.h"
-
 namespace {
 
 using kelvora::content::answerKey;
 
-std::array<int, 5> letterCounts(const std::vector<std::string>& k, size_t from = 0, size_t to = SIZE_MAX) {
+std::array<int, 5> letterCounts(const std::vector<std::string>& k, size_t from = 0,
+                                size_t to = SIZE_MAX) {
   std::array<int, 5> c{};
   for (size_t i = from; i < std::min(to, k.size()); ++i)
     if (k[i].size() == 1 && k[i][0] >= 'A' && k[i][0] <= 'E') ++c[k[i][0] - 'A'];
@@ -39,14 +40,16 @@ TEST(Keys, SingleLetterKeysHaveTheirLengthAndLetters) {
     bool allLetters;
   };
   const Case cases[] = {
-      {"teknis", 100, "ABCDE", true}, {"manajerial", 25, "ABCDE", true}, {"sosio", 20, "ABCDE", true},
-      {"tpa1", 45, "ABCD", false},    {"tpa2", 45, "ABCD", false},       {"tbi1", 20, "ABCD", false},
+      {"teknis", 100, "ABCDE", true}, {"manajerial", 25, "ABCDE", true},
+      {"sosio", 20, "ABCDE", true},   {"tpa1", 45, "ABCD", false},
+      {"tpa2", 45, "ABCD", false},    {"tbi1", 20, "ABCD", false},
       {"tbi2", 20, "ABCD", false},
   };
   for (const auto& c : cases) {
     const auto& k = answerKey(c.test);
     ASSERT_EQ(k.size(), c.count) << c.test;
-    for (const auto& e : k) EXPECT_TRUE(e.size() == 1 && c.letters.find(e) != std::string::npos) << c.test << ": " << e;
+    for (const auto& e : k)
+      EXPECT_TRUE(e.size() == 1 && c.letters.find(e) != std::string::npos) << c.test << ": " << e;
     if (c.allLetters) EXPECT_TRUE(allFive(letterCounts(k))) << c.test;
   }
   EXPECT_GT(differing(answerKey("tpa1"), answerKey("tpa2")), 0);
@@ -87,12 +90,14 @@ TEST(Keys, EntranceKeysHaveTheExactLetterCounts) {
     EXPECT_EQ(letterCounts(k), c.letters) << c.test;
   }
   const auto& s4 = answerKey("saintek4");
-  for (size_t i = 0; i < s4.size(); ++i) EXPECT_EQ(s4[i] == "-", i == 45 || i == 59) << "saintek4 entry " << i + 1;
+  for (size_t i = 0; i < s4.size(); ++i)
+    EXPECT_EQ(s4[i] == "-", i == 45 || i == 59) << "saintek4 entry " << i + 1;
   const char* tkpa[] = {"tkpa1", "tkpa2", "tkpa3", "tkpa4"};
   for (int i = 0; i < 4; ++i) {
     EXPECT_TRUE(allFive(letterCounts(answerKey(tkpa[i]), 0, 45))) << tkpa[i] << " first section";
     EXPECT_TRUE(allFive(letterCounts(answerKey(tkpa[i]), 45, 90))) << tkpa[i] << " second section";
-    for (int j = i + 1; j < 4; ++j) EXPECT_GT(differing(answerKey(tkpa[i]), answerKey(tkpa[j])), 0) << tkpa[i] << tkpa[j];
+    for (int j = i + 1; j < 4; ++j)
+      EXPECT_GT(differing(answerKey(tkpa[i]), answerKey(tkpa[j])), 0) << tkpa[i] << tkpa[j];
   }
 }
 
@@ -102,7 +107,8 @@ TEST(Universities, SixtySevenInCapitalsAndAlphabeticalOrder) {
   EXPECT_EQ(t[0].majors.size(), 31u);
   for (size_t i = 0; i < t.size(); ++i) {
     const auto& name = t[i].name;
-    EXPECT_TRUE(std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; })) << name;
+    EXPECT_TRUE(std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        << name;
     if (i) EXPECT_LT(t[i - 1].name, name) << "out of order";
     EXPECT_FALSE(t[i].majors.empty()) << name;
   }
@@ -131,7 +137,8 @@ TEST(Universities, GradesAreFractionsThatShowAsShortPercentages) {
       std::snprintf(buf, sizeof buf, "%.14g", m.grade * 100);
       std::string shown = buf;
       auto dot = shown.find('.');
-      EXPECT_TRUE(dot == std::string::npos || shown.size() - dot - 1 <= 2) << m.name << " shows as " << shown << "%";
+      EXPECT_TRUE(dot == std::string::npos || shown.size() - dot - 1 <= 2)
+          << m.name << " shows as " << shown << "%";
       EXPECT_FALSE(m.name.empty());
     }
 }

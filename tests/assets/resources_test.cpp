@@ -46,13 +46,16 @@ struct Folder {
   std::string ext;
 };
 const std::vector<Folder> kQuestionFolders = {
-    {"image/teknis/", 100, ".jpg"},   {"image/mana/", 25, ".png"},      {"image/sosio/", 20, ".png"},
-    {"image/bteknis/", 100, ".png"},  {"image/bmana/", 25, ".png"},     {"image/bsosio/", 20, ".png"},
-    {"image/skd/s1/", 110, ".png"},   {"image/skd/s2/", 110, ".png"},   {"image/tpa/tpa1/", 45, ".png"},
-    {"image/tpa/tpa2/", 45, ".png"},  {"image/tpa/tbi1/", 20, ".png"},  {"image/tpa/tbi2/", 20, ".png"},
-    {"image/saintek/s1/", 60, ".png"}, {"image/saintek/s2/", 60, ".png"}, {"image/saintek/s3/", 60, ".png"},
-    {"image/saintek/s4/", 60, ".png"}, {"image/tkpa/s1/", 90, ".png"},  {"image/tkpa/s2/", 90, ".png"},
-    {"image/tkpa/s3/", 90, ".png"},   {"image/tkpa/s4/", 90, ".png"},
+    {"image/teknis/", 100, ".jpg"},    {"image/mana/", 25, ".png"},
+    {"image/sosio/", 20, ".png"},      {"image/bteknis/", 100, ".png"},
+    {"image/bmana/", 25, ".png"},      {"image/bsosio/", 20, ".png"},
+    {"image/skd/s1/", 110, ".png"},    {"image/skd/s2/", 110, ".png"},
+    {"image/tpa/tpa1/", 45, ".png"},   {"image/tpa/tpa2/", 45, ".png"},
+    {"image/tpa/tbi1/", 20, ".png"},   {"image/tpa/tbi2/", 20, ".png"},
+    {"image/saintek/s1/", 60, ".png"}, {"image/saintek/s2/", 60, ".png"},
+    {"image/saintek/s3/", 60, ".png"}, {"image/saintek/s4/", 60, ".png"},
+    {"image/tkpa/s1/", 90, ".png"},    {"image/tkpa/s2/", 90, ".png"},
+    {"image/tkpa/s3/", 90, ".png"},    {"image/tkpa/s4/", 90, ".png"},
 };
 
 TEST(Resources, EveryQuestionAndExplanationImageOfEveryTestIsThere) {
@@ -68,7 +71,8 @@ TEST(Resources, EveryQuestionAndExplanationImageOfEveryTestIsThere) {
 // wide that the fit-scale rule would squeeze them.
 TEST(Resources, QuestionImagesOfTheFittedTestsSuitTheQuestionView) {
   for (const auto& f : kQuestionFolders) {
-    if (f.dir.find("saintek") != std::string::npos || f.dir.find("tkpa") != std::string::npos) continue;
+    if (f.dir.find("saintek") != std::string::npos || f.dir.find("tkpa") != std::string::npos)
+      continue;
     for (int n = 1; n <= f.count; ++n) {
       std::string rel = f.dir + std::to_string(n) + f.ext;
       Size s = headerSize(rel);
@@ -83,12 +87,14 @@ TEST(Resources, FixedSizeQuestionsHaveTheAspectTheyAreDrawnAt) {
   // questions drawn taller than 465, by test: number -> height
   const std::map<std::string, std::map<int, int>> tall = {
       {"image/tkpa/s1/", {{31, 654}, {34, 573}, {40, 1346}}},
-      {"image/tkpa/s2/", {{23, 666}, {31, 756}, {36, 756}, {38, 756}, {45, 756}, {41, 795}, {44, 595}}},
+      {"image/tkpa/s2/",
+       {{23, 666}, {31, 756}, {36, 756}, {38, 756}, {45, 756}, {41, 795}, {44, 595}}},
       {"image/tkpa/s3/", {{27, 589}, {35, 589}, {42, 589}, {80, 589}}},
       {"image/tkpa/s4/", {{31, 550}, {33, 550}, {35, 760}, {39, 673}, {42, 673}, {45, 934}}},
   };
   for (const auto& f : kQuestionFolders) {
-    bool fixed = f.dir.find("saintek") != std::string::npos || f.dir.find("tkpa") != std::string::npos;
+    bool fixed =
+        f.dir.find("saintek") != std::string::npos || f.dir.find("tkpa") != std::string::npos;
     if (!fixed) continue;
     for (int n = 1; n <= f.count; ++n) {
       std::string rel = f.dir + std::to_string(n) + f.ext;
@@ -107,16 +113,21 @@ TEST(Resources, InterfaceImagesAreThereWithTheAspectTheyAreDrawnAt) {
     int w, h;
   };
   const Img images[] = {
-      {"image/splash.jpg", 0, 0},        {"image/bgmenu.jpg", 0, 0},       {"image/bgmenu2.jpg", 0, 0},
-      {"image/bgmenu3.jpg", 0, 0},       {"image/bgsoal.jpg", 0, 0},       {"image/bg.png", 0, 0},
-      {"image/menu/bgmenu.jpg", 0, 0},   {"image/topbar.png", 0, 0},       {"image/botbar.png", 0, 0},
-      {"image/penilaian.png", 0, 0},     {"image/promo.png", 0, 0},        {"image/panduan.png", 320, 800},
-      {"image/info1.png", 320, 1368},    {"image/tsplash.png", 290, 100},  {"image/how.png", 60, 60},
-      {"image/back.png", 50, 50},        {"image/back2.png", 60, 60},      {"image/about.png", 50, 50},
-      {"image/pig.png", 50, 50},         {"image/exit2.png", 55, 55},      {"image/home.png", 55, 55},
-      {"image/next.png", 55, 55},        {"image/next2.png", 50, 50},      {"image/resume.png", 50, 50},
-      {"image/close.png", 70, 70},       {"image/pembahasan.png", 57, 57}, {"image/benar.png", 20, 20},
-      {"image/salah.png", 20, 20},       {"image/waktu.png", 130, 40},     {"image/lanjut.png", 85, 50},
+      {"image/splash.jpg", 0, 0},      {"image/bgmenu.jpg", 0, 0},
+      {"image/bgmenu2.jpg", 0, 0},     {"image/bgmenu3.jpg", 0, 0},
+      {"image/bgsoal.jpg", 0, 0},      {"image/bg.png", 0, 0},
+      {"image/menu/bgmenu.jpg", 0, 0}, {"image/topbar.png", 0, 0},
+      {"image/botbar.png", 0, 0},      {"image/penilaian.png", 0, 0},
+      {"image/promo.png", 0, 0},       {"image/panduan.png", 320, 800},
+      {"image/info1.png", 320, 1368},  {"image/tsplash.png", 290, 100},
+      {"image/how.png", 60, 60},       {"image/back.png", 50, 50},
+      {"image/back2.png", 60, 60},     {"image/about.png", 50, 50},
+      {"image/pig.png", 50, 50},       {"image/exit2.png", 55, 55},
+      {"image/home.png", 55, 55},      {"image/next.png", 55, 55},
+      {"image/next2.png", 50, 50},     {"image/resume.png", 50, 50},
+      {"image/close.png", 70, 70},     {"image/pembahasan.png", 57, 57},
+      {"image/benar.png", 20, 20},     {"image/salah.png", 20, 20},
+      {"image/waktu.png", 130, 40},    {"image/lanjut.png", 85, 50},
       {"image/darvanti.png", 50, 50},
   };
   std::vector<Img> all(std::begin(images), std::end(images));
@@ -126,8 +137,8 @@ TEST(Resources, InterfaceImagesAreThereWithTheAspectTheyAreDrawnAt) {
     all.push_back({std::string("image/button/") + l + ".png", 50, 50});
     all.push_back({std::string("image/button/") + l + "1.png", 50, 50});
   }
-  for (const char* m : {"p1", "p2", "p3", "p4", "tkd", "tkpa", "t1", "t2", "t3", "t4", "unpaket1", "unpaket2",
-                        "bpaket1", "bpaket2", "paket1", "paket2", "kpaket1", "kpaket2"})
+  for (const char* m : {"p1", "p2", "p3", "p4", "tkd", "tkpa", "t1", "t2", "t3", "t4", "unpaket1",
+                        "unpaket2", "bpaket1", "bpaket2", "paket1", "paket2", "kpaket1", "kpaket2"})
     all.push_back({std::string("image/menu/") + m + ".png", 190, 76});
   for (const auto& img : all) {
     Size s = headerSize(img.path);
@@ -151,7 +162,8 @@ TEST(Resources, ColouringRegionsShareOneSizeAndTheirMasksMatchThem) {
   ASSERT_GT(first.w, 0);
   std::vector<int> owner(size_t(first.w) * first.h, 0);
   for (int n = 1; n <= 6; ++n) {
-    std::string region = "image/18/" + std::to_string(n) + ".png", mask = "image/18/m" + std::to_string(n) + ".png";
+    std::string region = "image/18/" + std::to_string(n) + ".png",
+                mask = "image/18/m" + std::to_string(n) + ".png";
     SDL_Surface* r = IMG_Load((kRoot + "/" + region).c_str());
     SDL_Surface* m = IMG_Load((kRoot + "/" + mask).c_str());
     ASSERT_TRUE(r && m) << region << " or " << mask << " is missing";
@@ -192,17 +204,25 @@ TEST(Resources, FontsAreThereWithTheirLicencesAndTheGlyphsTheAppDraws) {
   const std::string common = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:.,%&()-";
   const std::string lower = "abcdefghijklmnopqrstuvwxyz";
   const std::map<std::string, std::string> fonts = {
-      {"impact.ttf", common}, {"paragon.ttf", common + lower}, {"NexaB.otf", common},
-      {"Segoe UI Bold.ttf", common + lower}, {"CenturyG.ttf", common}, {"riffic.ttf", common},
-      {"freeroad.ttf", common + lower}, {"colvetica.ttf", common + lower}, {"system-bold.ttf", common + lower},
+      {"impact.ttf", common},
+      {"paragon.ttf", common + lower},
+      {"NexaB.otf", common},
+      {"Segoe UI Bold.ttf", common + lower},
+      {"CenturyG.ttf", common},
+      {"riffic.ttf", common},
+      {"freeroad.ttf", common + lower},
+      {"colvetica.ttf", common + lower},
+      {"system-bold.ttf", common + lower},
   };
   for (const auto& [name, chars] : fonts) {
     std::string file = kRoot + "/" + name;
     TTF_Font* f = TTF_OpenFont(file.c_str(), 18);
     ASSERT_NE(f, nullptr) << name << " is missing or unreadable";
-    for (char ch : chars) EXPECT_TRUE(TTF_GlyphIsProvided32(f, Uint32(ch))) << name << " lacks '" << ch << "'";
+    for (char ch : chars)
+      EXPECT_TRUE(TTF_GlyphIsProvided32(f, Uint32(ch))) << name << " lacks '" << ch << "'";
     TTF_CloseFont(f);
-    if (name != "system-bold.ttf") EXPECT_TRUE(fs::exists(file + ".LICENSE.txt")) << name << " has no licence beside it";
+    if (name != "system-bold.ttf")
+      EXPECT_TRUE(fs::exists(file + ".LICENSE.txt")) << name << " has no licence beside it";
   }
   // the university names are drawn in these two, quotes included
   for (const char* name : {"impact.ttf", "freeroad.ttf"}) {

@@ -39,8 +39,8 @@ struct BinaryTest : ::testing::Test {
   Result run(const std::string& args, const std::string& input = "") {
     std::ofstream(dir / "in.txt") << input;
     std::string cmd = std::string("'") + KELVORA_BINARY + "' " + args + " < '" +
-                      (dir / "in.txt").string() + "' > '" + (dir / "out.txt").string() +
-                      "' 2> '" + (dir / "err.txt").string() + "'";
+                      (dir / "in.txt").string() + "' > '" + (dir / "out.txt").string() + "' 2> '" +
+                      (dir / "err.txt").string() + "'";
     int raw = std::system(cmd.c_str());
     Result r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -65,8 +65,9 @@ TEST_F(BinaryTest, StateFromStandardInput) {
   EXPECT_EQ(s.back(), '}');
   for (const char* field :
        {"\"scene\":", "\"time\":100,", "\"alerts\":[", "\"banner\":", "\"ad\":", "\"ads\":{",
-        "\"show_banner\":", "\"load_interstitial\":", "\"show_interstitial\":", "\"load_rewarded\":",
-        "\"show_rewarded\":", "\"second\":{", "\"status_bar\":", "\"immersive\":", "\"quit\":false"})
+        "\"show_banner\":", "\"load_interstitial\":", "\"show_interstitial\":",
+        "\"load_rewarded\":", "\"show_rewarded\":", "\"second\":{",
+        "\"status_bar\":", "\"immersive\":", "\"quit\":false"})
     EXPECT_NE(s.find(field), std::string::npos) << field << " in " << s;
 }
 

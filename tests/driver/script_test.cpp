@@ -1,6 +1,5 @@
 // The script interpreter and its answers, in-process on a small scene.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,7 +96,8 @@ struct ScriptTest : ::testing::Test {
 
   ScriptTest() {
     rt.setConsoleSink([this](const std::string& l) { console.push_back(l); });
-    rt.scenes().registerScene("dummy", [this] { return std::make_unique<DummyScene>(touches, events); });
+    rt.scenes().registerScene("dummy",
+                              [this] { return std::make_unique<DummyScene>(touches, events); });
     rt.scenes().gotoScene("dummy");
     rt.advance(100);
     touches.clear();
@@ -220,7 +220,8 @@ TEST_F(ScriptTest, BackKeyPhases) {
 TEST_F(ScriptTest, AlertButtonsAndCancel) {
   std::vector<std::string> answers;
   auto listener = [&](const kv::AlertEvent& e) {
-    answers.push_back(e.action == kv::AlertEvent::Action::Clicked ? std::to_string(e.index) : "cancel");
+    answers.push_back(e.action == kv::AlertEvent::Action::Clicked ? std::to_string(e.index)
+                                                                  : "cancel");
   };
   rt.alerts().show("A", "", {"Ya", "Tidak"}, listener);
   rt.alerts().show("B", "", {"OK"}, listener);
@@ -256,12 +257,13 @@ TEST_F(ScriptTest, DumpListsDrawnObjectsWithTheirFields) {
   EXPECT_NE(cover.find("\"alpha\":1,\"fill\":[0,0,1,0.5],\"stroke\":[0,1,0,1],\"touchable\":false"),
             std::string::npos)
       << cover;
-  EXPECT_NE(dumped({"\"kind\":\"text\""}).find(
-                "{\"kind\":\"text\",\"text\":\"Halo\",\"font\":\"<system-bold>\",\"size\":20,"
-                "\"x\":160,\"y\":300,"),
+  EXPECT_NE(dumped({"\"kind\":\"text\""})
+                .find("{\"kind\":\"text\",\"text\":\"Halo\",\"font\":\"<system-bold>\",\"size\":20,"
+                      "\"x\":160,\"y\":300,"),
             std::string::npos);
-  EXPECT_NE(dumped({"image/still.png"}).find("\"x\":40,\"y\":440,\"w\":30,\"h\":30,\"alpha\":1,"
-                                             "\"fill\":[1,1,1,1],\"stroke\":null,\"touchable\":false"),
+  EXPECT_NE(dumped({"image/still.png"})
+                .find("\"x\":40,\"y\":440,\"w\":30,\"h\":30,\"alpha\":1,"
+                      "\"fill\":[1,1,1,1],\"stroke\":null,\"touchable\":false"),
             std::string::npos);
 
   // Of the two buttons only the lower one draws; its image is touchable through the button.
@@ -300,8 +302,9 @@ TEST_F(ScriptTest, NothingOnTheStageIsTouchableUnderAnAlertOrAWebView) {
   EXPECT_NE(dumped({"\"x\":100,\"y\":100"}).find("\"touchable\":false"), std::string::npos);
   auto all = lines();
   ASSERT_FALSE(all.empty());
-  EXPECT_EQ(all.back(), "@ {\"kind\":\"webview\",\"url\":\"file:///doc.html\",\"x\":160,\"y\":100,"
-                        "\"w\":320,\"h\":200,\"alpha\":1,\"touchable\":true}");
+  EXPECT_EQ(all.back(),
+            "@ {\"kind\":\"webview\",\"url\":\"file:///doc.html\",\"x\":160,\"y\":100,"
+            "\"w\":320,\"h\":200,\"alpha\":1,\"touchable\":true}");
   EXPECT_NE(dumped({"image/go.png"}).find("\"touchable\":true"), std::string::npos)
       << "the button lies below the view";
 }
@@ -353,7 +356,8 @@ TEST_F(ScriptTest, JsonStringsAreEscapedAndUtf8) {
 }
 
 TEST_F(ScriptTest, ShotWritesAPng) {
-  auto dir = std::filesystem::temp_directory_path() / ("kv-driver-shot-" + std::to_string(getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("kv-driver-shot-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   auto file = (dir / "screen.png").string();
   ASSERT_EQ(run("shot " + file + "\n"), 0) << err;
@@ -369,28 +373,20 @@ TEST_F(ScriptTest, ShotWritesAPng) {
 
 TEST_F(ScriptTest, ScriptErrorsNameTheLineAndStop) {
   const char* bad[] = {
-      "jump 1 2",         // unknown command
-      "tap 1",            // too few numbers
-      "tap 1 2 3",        // too many
-      "tap 1x 2",         // malformed number
-      "tap nan 2",
-      "wait",
-      "wait -5",
-      "wait 1e999",
-      "wait 1e300",       // past the clock's range
-      "touch press 1 2",
-      "drag 1 2 3",
-      "drag 1 2 3 4 -1",
-      "drag 1 2 3 4 2.5",
-      "key home",
-      "key back sideways",
-      "alert 1",          // no alert open
-      "alert cancel",
-      "ad explode",
-      "tap-image",
-      "shot",
-      "dump all",
-      "state now",
+      "jump 1 2",   // unknown command
+      "tap 1",      // too few numbers
+      "tap 1 2 3",  // too many
+      "tap 1x 2",   // malformed number
+      "tap nan 2",       "wait",
+      "wait -5",         "wait 1e999",
+      "wait 1e300",  // past the clock's range
+      "touch press 1 2", "drag 1 2 3",
+      "drag 1 2 3 4 -1", "drag 1 2 3 4 2.5",
+      "key home",        "key back sideways",
+      "alert 1",  // no alert open
+      "alert cancel",    "ad explode",
+      "tap-image",       "shot",
+      "dump all",        "state now",
   };
   for (const char* cmd : bad) {
     events.clear();

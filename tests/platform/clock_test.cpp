@@ -76,7 +76,8 @@ TEST_F(ClockTest, AdvanceRunsTheFramesUpToTheTargetAndStopsTheClockThere) {
 TEST_F(ClockTest, RepeatingCallsKeepTheirRhythmWithoutDrift) {
   // 250 ms is 7.5 frames: due at 7.5, 15, 22.5, 30 frames, each fired on the frame after.
   std::vector<int64_t> frames;
-  rt.delay(250, [&] { frames.push_back(rt.frameCount()); }, 4);
+  rt.delay(
+      250, [&] { frames.push_back(rt.frameCount()); }, 4);
   rt.advance(2000);
   EXPECT_EQ(frames, (std::vector<int64_t>{8, 15, 23, 30}));
 }
@@ -104,9 +105,12 @@ TEST_F(ClockTest, CancelAcceptsNoHandleAndFinishedOnes) {
 TEST_F(ClockTest, RepeatingCallCancelledFromInsideItselfNeverFiresAgain) {
   int fired = 0;
   kv::TimerHandle h;
-  h = rt.delay(100, [&] {
-    if (++fired == 2) rt.cancel(h);
-  }, 0);
+  h = rt.delay(
+      100,
+      [&] {
+        if (++fired == 2) rt.cancel(h);
+      },
+      0);
   rt.advance(2000);
   EXPECT_EQ(fired, 2);
   EXPECT_FALSE(rt.pending(h));
@@ -193,7 +197,8 @@ TEST_F(ClockTest, CancelledTransitionStopsWhereItIsWithoutCompleting) {
 
 TEST(Easing, EndpointsAreExactAndExponentialCurvesHaveTheirShape) {
   using E = kv::Easing;
-  for (E e : {E::Linear, E::InQuad, E::OutQuad, E::InOutQuad, E::InExpo, E::OutExpo, E::InOutExpo}) {
+  for (E e :
+       {E::Linear, E::InQuad, E::OutQuad, E::InOutQuad, E::InExpo, E::OutExpo, E::InOutExpo}) {
     EXPECT_EQ(kv::ease(e, 0), 0.0) << static_cast<int>(e);
     EXPECT_EQ(kv::ease(e, 1), 1.0) << static_cast<int>(e);
   }

@@ -1,14 +1,14 @@
 // The display tree: tree operations, bounds, exact hit tests, masks and texts.
+#include "platform/display/display.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-#include "platform/display/display.h"
 #include "platform/render/resources.h"
 #include "platform/runtime/runtime.h"
 
@@ -25,7 +25,9 @@ void expectBox(const kv::Box& b, double x, double y, double w, double h) {
 
 struct DisplayTest : ::testing::Test {
   kv::Runtime rt;
-  DisplayTest() { rt.setConsoleSink([](const std::string&) {}); }
+  DisplayTest() {
+    rt.setConsoleSink([](const std::string&) {});
+  }
 };
 
 TEST_F(DisplayTest, InsertTakesTheObjectFromItsFormerParentAndKeepsStackingOrder) {
@@ -133,11 +135,11 @@ TEST_F(DisplayTest, GroupBoundsUniteVisibleChildrenAndAnEmptyGroupIsAPoint) {
   auto outer = kv::newGroup();
   outer->setPosition(10, 20);
   auto g = kv::newGroup(outer.get());
-  kv::newRect(g.get(), 0, 0, 20, 20);      // -10..10
-  kv::newRect(g.get(), 100, 50, 20, 20);   // 90..110, 40..60
+  kv::newRect(g.get(), 0, 0, 20, 20);     // -10..10
+  kv::newRect(g.get(), 100, 50, 20, 20);  // 90..110, 40..60
   auto hidden = kv::newRect(g.get(), 500, 500, 10, 10);
   hidden->setVisible(false);
-  auto empty = kv::newGroup(g.get());     // adds nothing, wherever it is
+  auto empty = kv::newGroup(g.get());  // adds nothing, wherever it is
   empty->setPosition(-300, -300);
   expectBox(g->contentBounds(), 0, 10, 120, 70);
 
@@ -212,7 +214,8 @@ TEST_F(MaskTest, ImageTakesTouchesOnlyWhereItsMaskIsLight) {
   };
   const Case cases[] = {{81, 91, true},    {99, 109, true},  {101, 100, false},
                         {119, 100, false}, {79, 100, false}, {90, 111, false}};
-  for (const Case& c : cases) EXPECT_EQ(img->hitsContentPoint(c.x, c.y), c.hit) << c.x << "," << c.y;
+  for (const Case& c : cases)
+    EXPECT_EQ(img->hitsContentPoint(c.x, c.y), c.hit) << c.x << "," << c.y;
 
   img->setMaskOffset(20, 0);  // the light half now lies over the right half
   EXPECT_FALSE(img->hitsContentPoint(90, 100));

@@ -20,7 +20,9 @@ struct InputTest : ::testing::Test {
   kv::Runtime rt;
   std::vector<std::string> got;  // "name:phase" per delivery
 
-  InputTest() { rt.setConsoleSink([](const std::string&) {}); }
+  InputTest() {
+    rt.setConsoleSink([](const std::string&) {});
+  }
 
   // A listener that logs and answers `handles`.
   void listen(const kv::ObjectPtr& o, const std::string& name, bool handles = true) {
@@ -184,7 +186,8 @@ TEST_F(InputTest, ATouchThatEndsNearItsStartIsAlsoATap) {
     double dx, dy;
     bool tap;
   };
-  const Case cases[] = {{0, 0, true}, {10, -10, true}, {-10, 10, true}, {10.5, 0, false}, {0, -11, false}};
+  const Case cases[] = {
+      {0, 0, true}, {10, -10, true}, {-10, 10, true}, {10.5, 0, false}, {0, -11, false}};
   for (const auto& c : cases) {
     got.clear();
     rt.touch(Phase::Began, 160, 240);
@@ -234,7 +237,8 @@ TEST_F(InputTest, AnAlertOrAFullScreenAdThatComesUpDuringATouchCancelsIt) {
     std::function<void()> open, close;
   };
   const Case cases[] = {
-      {"alert", [&] { rt.alerts().show("Peringatan", "?", {"Ya"}); }, [&] { rt.alerts().click(1); }},
+      {"alert", [&] { rt.alerts().show("Peringatan", "?", {"Ya"}); },
+       [&] { rt.alerts().click(1); }},
       {"interstitial", [&] { rt.ads().show("interstitial"); }, [&] { rt.ads().close(); }},
   };
   for (const auto& c : cases) {
@@ -306,7 +310,8 @@ TEST_F(KeyTest, BackKeyWithAnAlertOpenCancelsTheTopmostAlertOnly) {
   std::vector<std::string> events;
   auto record = [&](const std::string& who) {
     return [&events, who](const kv::AlertEvent& e) {
-      events.push_back(who + (e.action == kv::AlertEvent::Action::Cancelled ? ":cancel" : ":click"));
+      events.push_back(who +
+                       (e.action == kv::AlertEvent::Action::Cancelled ? ":cancel" : ":click"));
     };
   };
   rt.alerts().show("", "lower", {"OK"}, record("lower"));

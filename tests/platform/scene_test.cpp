@@ -1,4 +1,6 @@
 // The scene manager: changes, zero-delay removal with clean, and adoption of stray objects.
+#include "platform/scene/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 
 #include "platform/display/display.h"
 #include "platform/runtime/runtime.h"
-#include "platform/scene/scene.h"
 
 namespace {
 
@@ -52,9 +53,8 @@ struct SceneTest : ::testing::Test {
     rt.setConsoleSink([this](const std::string& l) { console.push_back(l); });
     for (const char* n : {"one", "two", "three"}) {
       std::string name = n;
-      rt.scenes().registerScene(name, [this, name] {
-        return std::make_unique<TestScene>(name, j, builders[name]);
-      });
+      rt.scenes().registerScene(
+          name, [this, name] { return std::make_unique<TestScene>(name, j, builders[name]); });
     }
   }
   kv::SceneManager& sm() { return rt.scenes(); }
@@ -102,7 +102,7 @@ TEST_F(SceneTest, StraysMadeByNewAreAdoptedAboveTheContentTheFirstMadeTopmost) {
   kv::GroupPtr appLayer = kv::newGroup();  // the app's own, before any change
   kv::ObjectPtr content, first, second, third, later;
   builders["one"] = [&](kv::Group& g) {
-    first = kv::newGroup();   // e.g. the result overlay
+    first = kv::newGroup();  // e.g. the result overlay
     content = kv::newRect(&g, 0, 0, 10, 10);
     second = kv::newGroup();  // the explanation layer
     third = kv::newRect(nullptr, 0, 0, 10, 10);

@@ -26,7 +26,6 @@ struct Rgb {
   int r = 0, g = 0, b = 0;
 };
 
-
 // A screenshot read back.
 class Shot {
  public:

@@ -63,7 +63,7 @@ TEST_F(Resources, MaskLetsThroughWhereItIsLight) {
   struct Case {
     int x, y;
     bool through;
-  } cases[] = {{0, 0, true}, {9, 9, true}, {10, 0, false}, {19, 9, false},
+  } cases[] = {{0, 0, true},   {9, 9, true},   {10, 0, false}, {19, 9, false},
                {-1, 0, false}, {0, -1, false}, {20, 0, false}, {0, 10, false}};
   for (const Case& c : cases)
     EXPECT_EQ(maskLetsThrough("mask.png", c.x, c.y), c.through) << c.x << "," << c.y;
@@ -88,7 +88,8 @@ TEST_F(Resources, TextIsMeasuredInContentUnitsAtTheContentSize) {
 
 TEST_F(Resources, FontsComeFromTheRootAndAMissingOneFallsBack) {
   // A font file under its own name in the resource root.
-  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", root_ + "/plain.ttf");
+  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                             root_ + "/plain.ttf");
   TTF_Font* own = font("plain.ttf", 18);
   TTF_Font* bold = font(kSystemFontBold, 18);
   ASSERT_NE(own, nullptr);

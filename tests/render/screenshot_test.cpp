@@ -18,9 +18,9 @@ namespace {
   if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol &&
       std::abs(got.b - want.b) <= tol)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b
-                                       << ") want (" << want.r << "," << want.g << "," << want.b
-                                       << ")";
+  return ::testing::AssertionFailure()
+         << "got (" << got.r << "," << got.g << "," << got.b << ") want (" << want.r << ","
+         << want.g << "," << want.b << ")";
 }
 
 const Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0}, kBlue{0, 0, 255};
@@ -63,10 +63,8 @@ TEST_F(Screenshot, ImagesTintedAndFaded) {
     double alpha;
     Rgb want;
   } cases[] = {
-      {{1, 1, 1, 1}, 1, kWhite},
-      {{0, 1, 0, 1}, 1, {0, 255, 0}},
-      {{1, 0.5, 0, 1}, 1, {255, 128, 0}},
-      {{1, 1, 1, 1}, 0.5, {128, 128, 128}},
+      {{1, 1, 1, 1}, 1, kWhite},           {{0, 1, 0, 1}, 1, {0, 255, 0}},
+      {{1, 0.5, 0, 1}, 1, {255, 128, 0}},  {{1, 1, 1, 1}, 0.5, {128, 128, 128}},
       {{1, 1, 1, 0.5}, 0.5, {64, 64, 64}},
   };
   int i = 0;
@@ -81,7 +79,7 @@ TEST_F(Screenshot, ImagesTintedAndFaded) {
 
 TEST_F(Screenshot, RotatedImageTurnsAboutItsAnchor) {
   auto bar = newImage(stage(), "bar.png", 160, 240);  // 60 x 20
-  bar->setRotation(90);                                // now x 150..170, y 210..270
+  bar->setRotation(90);                               // now x 150..170, y 210..270
   auto corner = newImage(stage(), "bar.png", 60, 400);
   corner->setAnchor(0, 0);
   corner->setRotation(90);  // turns about its top-left: x 40..60, y 400..460
@@ -187,7 +185,8 @@ TEST_F(Screenshot, LetterboxMarginsAreScreenToo) {
   }
   // A full-screen image covers the margins too.
   auto bg = newImageRect(stage(), "red.png", m.actualContentWidth, m.actualContentHeight);
-  bg->setPosition(m.screenOriginX + m.actualContentWidth / 2, m.screenOriginY + m.actualContentHeight / 2);
+  bg->setPosition(m.screenOriginX + m.actualContentWidth / 2,
+                  m.screenOriginY + m.actualContentHeight / 2);
   auto s = shoot();
   for (auto [x, y] : {std::pair{1, 1}, {358, 1}, {1, 778}, {358, 778}, {180, 390}})
     EXPECT_TRUE(near(s->at(x, y), kRed)) << x << "," << y;
@@ -210,7 +209,8 @@ TEST_F(Screenshot, TextAtTwiceTheScaleIsRasterisedAtThePixelSize) {
   auto t = newText(stage(), "Halo", 160, 240, kSystemFontBold, 20);
   Box b = t->contentBounds();
   auto s = shoot();
-  int inside = s->inkIn(int(b.x * 2) - 2, int(b.y * 2) - 2, int(b.right() * 2) + 2, int(b.bottom() * 2) + 2);
+  int inside =
+      s->inkIn(int(b.x * 2) - 2, int(b.y * 2) - 2, int(b.right() * 2) + 2, int(b.bottom() * 2) + 2);
   EXPECT_EQ(s->inkIn(0, 0, 640, 960), inside);
   // The ink spans most of the measured width, in pixels.
   int left = 640, right = 0;
@@ -323,8 +323,10 @@ TEST_F(Screenshot, AlertIsADialogWithItsButtonsInARow) {
   EXPECT_GT(darkIn({L.card.x, L.messageTop, L.card.w, L.messageLineHeight}), 30);
   for (const Box& b : L.buttons) EXPECT_GT(darkIn(b), 20);
 
-  EXPECT_EQ(render::alertButtonAt(a, rt().metrics(), L.buttons[1].centerX(), L.buttons[1].centerY()), 2);
-  EXPECT_EQ(render::alertButtonAt(a, rt().metrics(), L.buttons[0].centerX(), L.buttons[0].centerY()), 1);
+  EXPECT_EQ(
+      render::alertButtonAt(a, rt().metrics(), L.buttons[1].centerX(), L.buttons[1].centerY()), 2);
+  EXPECT_EQ(
+      render::alertButtonAt(a, rt().metrics(), L.buttons[0].centerX(), L.buttons[0].centerY()), 1);
   EXPECT_EQ(render::alertButtonAt(a, rt().metrics(), L.card.centerX(), L.titleTop + 2), 0);
   EXPECT_EQ(render::alertButtonAt(a, rt().metrics(), 2, 2), 0);
 }
@@ -338,7 +340,8 @@ TEST_F(Screenshot, AlertMessageWrapsToTheCard) {
   ASSERT_GT(L.messageLines.size(), 2u);
   std::string joined;
   for (const std::string& l : L.messageLines) {
-    EXPECT_LE(measureText("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 14, l).width, L.card.w - 32);
+    EXPECT_LE(measureText("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 14, l).width,
+              L.card.w - 32);
     joined += (joined.empty() ? "" : " ") + l;
   }
   EXPECT_EQ(joined, longText);  // nothing lost

@@ -1,7 +1,8 @@
 // The local test-ad backend and the second ad SDK.
+#include "platform/ads/ads.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/ads/ads.h"
 #include "platform/runtime/runtime.h"
 
 namespace {
@@ -52,8 +53,8 @@ TEST_F(AdsTest, EveryRequestIsCountedUnderItsName) {
   ads.show("rewardedVideo");
   ads.show("interstitial");  // busy: still counted
   ads.hide("banner");
-  std::map<std::string, int> want{{"show_banner", 2},     {"load_interstitial", 1},
-                                  {"load_rewarded", 1},   {"show_rewarded", 1},
+  std::map<std::string, int> want{{"show_banner", 2},       {"load_interstitial", 1},
+                                  {"load_rewarded", 1},     {"show_rewarded", 1},
                                   {"show_interstitial", 1}, {"hide_banner", 1}};
   EXPECT_EQ(ads.counts(), want);
   EXPECT_EQ(ads.count("show_nothing"), 0);

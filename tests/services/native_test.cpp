@@ -1,5 +1,8 @@
 // Alerts and the system services.
+#include "platform/native/native.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -8,9 +11,6 @@
 #include <sstream>
 #include <thread>
 
-#include <unistd.h>
-
-#include "platform/native/native.h"
 #include "platform/runtime/runtime.h"
 
 namespace {
@@ -68,7 +68,8 @@ TEST_F(AlertsTest, AlertsStackAndTheTopmostAnswers) {
   EXPECT_EQ(alerts.open().back().title, "A");
   EXPECT_TRUE(alerts.cancelTop());
   EXPECT_FALSE(alerts.any());
-  EXPECT_EQ(events, (std::vector<std::pair<Action, int>>{{Action::Clicked, 2}, {Action::Cancelled, 0}}));
+  EXPECT_EQ(events,
+            (std::vector<std::pair<Action, int>>{{Action::Clicked, 2}, {Action::Cancelled, 0}}));
 }
 
 TEST_F(AlertsTest, CancelByIdClosesThatAlertOnly) {
@@ -83,9 +84,8 @@ TEST_F(AlertsTest, CancelByIdClosesThatAlertOnly) {
 }
 
 TEST_F(AlertsTest, ListenerMayOpenTheNextAlert) {
-  alerts.show("Mohon maaf", "video?", {"Ya", "Tidak"}, [&](const kv::AlertEvent&) {
-    alerts.show("Error!", "again", {"OK"});
-  });
+  alerts.show("Mohon maaf", "video?", {"Ya", "Tidak"},
+              [&](const kv::AlertEvent&) { alerts.show("Error!", "again", {"OK"}); });
   ASSERT_TRUE(alerts.click(1));
   ASSERT_EQ(alerts.open().size(), 1u);
   EXPECT_EQ(alerts.open()[0].title, "Error!");

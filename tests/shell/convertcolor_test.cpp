@@ -1,9 +1,9 @@
+#include "shell/convertcolor.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
-
-#include "shell/convertcolor.h"
 
 namespace {
 
@@ -16,12 +16,10 @@ TEST(ConvertColor, Samples) {
     Rgb want;
   };
   const Case cases[] = {
-      {"ffdb82", {1, 0.85, 0.5}},   {"e98918", {0.91, 0.53, 0.09}},
-      {"333333", {0.2, 0.2, 0.2}},  {"ffffff ", {1, 1, 1}},
-      {"ffffff", {1, 1, 1}},        {"2E9AFE", {0.18, 0.6, 0.99}},
-      {"2e9afe", {0.18, 0.6, 0.99}}, {"7f7f7f", {0.49, 0.49, 0.49}},
-      {"000203", {0, 0, 0.01}},     {"80ccfe", {0.5, 0.8, 0.99}},
-      {"ffdb82xyz", {1, 0.85, 0.5}},
+      {"ffdb82", {1, 0.85, 0.5}},    {"e98918", {0.91, 0.53, 0.09}}, {"333333", {0.2, 0.2, 0.2}},
+      {"ffffff ", {1, 1, 1}},        {"ffffff", {1, 1, 1}},          {"2E9AFE", {0.18, 0.6, 0.99}},
+      {"2e9afe", {0.18, 0.6, 0.99}}, {"7f7f7f", {0.49, 0.49, 0.49}}, {"000203", {0, 0, 0.01}},
+      {"80ccfe", {0.5, 0.8, 0.99}},  {"ffdb82xyz", {1, 0.85, 0.5}},
   };
   for (const auto& c : cases) EXPECT_EQ(color.hex(c.text), c.want) << '"' << c.text << '"';
 }
@@ -40,8 +38,8 @@ TEST(ConvertColor, EveryComponentFloorsToTwoDecimals) {
 
 // Outside the six-digit form: black, and nothing past the text is read.
 TEST(ConvertColor, MalformedTextGivesBlack) {
-  const std::string_view cases[] = {"", "fff", "ffdb8", "#ffdb82", "ffdbzz", "gfdb82", "ff db82",
-                                    std::string_view("ffdb82", 5)};
+  const std::string_view cases[] = {"",       "fff",    "ffdb8",   "#ffdb82",
+                                    "ffdbzz", "gfdb82", "ff db82", std::string_view("ffdb82", 5)};
   for (auto c : cases) EXPECT_EQ(color.hex(c), (Rgb{0, 0, 0})) << '"' << c << '"';
 }
 

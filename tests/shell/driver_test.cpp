@@ -1,13 +1,12 @@
 // The real binary, driven headless from a script.
 #include <gtest/gtest.h>
-
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -49,12 +48,12 @@ Output runKelvora(const std::string& args, const std::string& script) {
 
 TEST(Driver, StartsShowsTheMenuAndQuitsOnYa) {
   Output run = runKelvora("--headless --date 2022-11-30",
-                       "wait 3000\n"
-                       "state\n"
-                       "key back\n"
-                       "state\n"
-                       "alert 1\n"
-                       "wait 100\n");
+                          "wait 3000\n"
+                          "state\n"
+                          "key back\n"
+                          "state\n"
+                          "alert 1\n"
+                          "wait 100\n");
   std::string all;
   for (auto& l : run.lines) all += l + "\n";
   ASSERT_EQ(run.status, 0) << all;
@@ -70,8 +69,7 @@ TEST(Driver, StartsShowsTheMenuAndQuitsOnYa) {
   EXPECT_NE(states[0].find("\"scene\":\"menuawal\""), std::string::npos) << states[0];
   EXPECT_NE(states[0].find("\"alerts\":[]"), std::string::npos) << states[0];
   EXPECT_NE(states[1].find("\"title\":\"Peringatan\""), std::string::npos) << states[1];
-  EXPECT_NE(states[1].find("\"text\":\"Keluar dari aplikasi?\""), std::string::npos)
-      << states[1];
+  EXPECT_NE(states[1].find("\"text\":\"Keluar dari aplikasi?\""), std::string::npos) << states[1];
   EXPECT_NE(states[1].find("\"buttons\":[\"Ya\",\"Tidak\"]"), std::string::npos) << states[1];
   EXPECT_EQ(run.lines.back(), "@ quit") << all;
 }

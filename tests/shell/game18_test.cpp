@@ -117,9 +117,10 @@ TEST_F(Game18, LayoutAndStacking) {
     o.h = c.h;
     enter(o);
     ASSERT_EQ(swatch.size(), 16u);
-    const char* upper[] = {"hitam", "abu", "biru", "hijau",
+    const char* upper[] = {"hitam",      "abu",       "biru",  "hijau",
                            "coklatmuda", "hijaumuda", "putih", "birutua"};
-    const char* lower[] = {"oren", "pink", "pasir", "birumuda", "merah", "coklat", "ungu", "kuning"};
+    const char* lower[] = {"oren",  "pink",   "pasir", "birumuda",
+                           "merah", "coklat", "ungu",  "kuning"};
     for (int i = 0; i < 8; ++i) {
       auto *u = swatch.at(upper[i]), *l = swatch.at(lower[i]);
       EXPECT_EQ(u->width(), 30);
@@ -145,7 +146,9 @@ TEST_F(Game18, LayoutAndStacking) {
 
     // Bottom to top: swatches, back button, regions 6 to 1.
     auto all = a->all();
-    auto pos = [&](kv::DisplayObject* o) { return std::find(all.begin(), all.end(), o) - all.begin(); };
+    auto pos = [&](kv::DisplayObject* o) {
+      return std::find(all.begin(), all.end(), o) - all.begin();
+    };
     EXPECT_LT(pos(swatch.at("kuning")), pos(back));
     EXPECT_LT(pos(back), pos(region[6]));
     for (int n = 6; n > 1; --n) EXPECT_LT(pos(region[n]), pos(region[n - 1])) << n;

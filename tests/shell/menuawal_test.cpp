@@ -1,9 +1,10 @@
+#include "shell/menuawal.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "shell/config.h"
-#include "shell/menuawal.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -155,10 +156,9 @@ TEST(Menuawal, PanelHeightByScreenClass) {
     double want;
   };
   // Actual content heights 480, 500, 500.5, 501, 600, 601, 693.3, 700, 853.3.
-  const Case cases[] = {{320, 480, 378.5},  {320, 500, 378.5}, {640, 1001, 378.5},
-                        {320, 501, 441.5},
-                        {320, 600, 441.5},  {320, 601, 520.5}, {360, 780, 520.5},
-                        {320, 700, 550.5},  {1080, 2880, 550.5}};
+  const Case cases[] = {{320, 480, 378.5}, {320, 500, 378.5}, {640, 1001, 378.5},
+                        {320, 501, 441.5}, {320, 600, 441.5}, {320, 601, 520.5},
+                        {360, 780, 520.5}, {320, 700, 550.5}, {1080, 2880, 550.5}};
   for (const auto& c : cases)
     EXPECT_EQ(kelvora::menuLayout(kv::Metrics::compute(c.w, c.h, 0, 0)).panelHeight, c.want)
         << c.w << "x" << c.h;
@@ -174,8 +174,8 @@ TEST(Menuawal, HiddenButtonsTakeNoTouches) {
   ASSERT_NE(colouring, nullptr);
   EXPECT_EQ(colouring->alpha(), 0);
   kv::Box b = doc->contentBounds();
-  for (auto [x, y] : {std::pair{b.x + 2, b.y + 2}, {b.right() - 2, b.bottom() - 2},
-                      {b.centerX(), b.centerY()}}) {
+  for (auto [x, y] :
+       {std::pair{b.x + 2, b.y + 2}, {b.right() - 2, b.bottom() - 2}, {b.centerX(), b.centerY()}}) {
     auto* t = a.r().touchTarget(x, y);
     while (t && t != doc) t = t->parent();
     EXPECT_EQ(t, doc) << x << "," << y;
@@ -233,8 +233,7 @@ TEST(Menuawal, DocumentViewOpensAndCloses) {
     EXPECT_NEAR(f.y, m.screenOriginY, 1e-9);
     EXPECT_NEAR(f.w, m.actualContentWidth, 1e-9);
     EXPECT_NEAR(f.h, 0.78 * m.actualContentHeight, 1e-9);
-    EXPECT_EQ(views[0]->currentURL(),
-              kelvora::settings::documentURL(a.r().system().resourceDir()));
+    EXPECT_EQ(views[0]->currentURL(), kelvora::settings::documentURL(a.r().system().resourceDir()));
 
     // The first load is announced on the console.
     a.r().step();
@@ -247,9 +246,9 @@ TEST(Menuawal, DocumentViewOpensAndCloses) {
     ASSERT_NE(bc2, nullptr);
     kv::Box b = bc2->contentBounds();
     EXPECT_NEAR(b.w, 63, 1e-9);
-    EXPECT_GE(b.y, f.bottom());                              // below the view
+    EXPECT_GE(b.y, f.bottom());  // below the view
     EXPECT_LE(b.bottom(), m.screenOriginY + m.actualContentHeight);
-    EXPECT_GT(b.centerX(), 160);                             // on the right
+    EXPECT_GT(b.centerX(), 160);  // on the right
     EXPECT_TRUE(a.touchable(*bc2));
 
     a.tapCentre(*bc2);
@@ -316,10 +315,9 @@ TEST(Menuawal, DocumentEventsPrintAndAlert) {
   kelvora::onDocumentEvent(a.r(), {"file:///doc/index.html", "other", std::nullopt, ""});
   kelvora::onDocumentEvent(a.r(), {"https://example.org/a", "link", std::nullopt, ""});
   kelvora::onDocumentEvent(a.r(), {"", "", 404, "Not Found"});
-  EXPECT_EQ(a.since(), (std::vector<std::string>{"You are visiting: file:///doc/index.html",
-                                                 "The event.type is other",
-                                                 "You are visiting: https://example.org/a",
-                                                 "The event.type is link"}));
+  EXPECT_EQ(a.since(), (std::vector<std::string>{
+                           "You are visiting: file:///doc/index.html", "The event.type is other",
+                           "You are visiting: https://example.org/a", "The event.type is link"}));
   ASSERT_EQ(a.r().alerts().open().size(), 1u);
   const auto& alert = a.r().alerts().open().back();
   EXPECT_EQ(alert.title, "Error!");

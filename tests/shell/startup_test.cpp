@@ -41,14 +41,21 @@ TEST(StartUp, ImmersiveModeByPlatformVersion) {
     std::optional<std::string> want;
   };
   const Case cases[] = {
-      {"Android", "4.4.2", "sticky"},      {"Android", "4.3", "low_profile"},
-      {"Android", "5.1.1", "sticky"},      {"Android", "10", "sticky"},
-      {"Android", "4.4.4", "sticky"},      {"Android", "4.3.1", "low_profile"},
-      {"Android", "12", "sticky"},         {"Android", "2.3.6", "low_profile"},
-      {"Linux", "", std::nullopt},         {"iPhone OS", "4.4", std::nullopt},
+      {"Android", "4.4.2", "sticky"},
+      {"Android", "4.3", "low_profile"},
+      {"Android", "5.1.1", "sticky"},
+      {"Android", "10", "sticky"},
+      {"Android", "4.4.4", "sticky"},
+      {"Android", "4.3.1", "low_profile"},
+      {"Android", "12", "sticky"},
+      {"Android", "2.3.6", "low_profile"},
+      {"Linux", "", std::nullopt},
+      {"iPhone OS", "4.4", std::nullopt},
       // Not a number in its first three characters: the bars are left alone.
-      {"Android", "", std::nullopt},       {"Android", "Q", std::nullopt},
-      {"Android", "4.x", std::nullopt},    {"Android", "-10", std::nullopt},
+      {"Android", "", std::nullopt},
+      {"Android", "Q", std::nullopt},
+      {"Android", "4.x", std::nullopt},
+      {"Android", "-10", std::nullopt},
   };
   for (const auto& c : cases) {
     Options o;

@@ -24,7 +24,8 @@ inline bool writeImage(const std::string& path, int w, int h, SDL_Color base,
   if (!s) return false;
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, base.r, base.g, base.b, base.a));
   for (const Patch& p : patches)
-    SDL_FillRect(s, &p.area, SDL_MapRGBA(s->format, p.colour.r, p.colour.g, p.colour.b, p.colour.a));
+    SDL_FillRect(s, &p.area,
+                 SDL_MapRGBA(s->format, p.colour.r, p.colour.g, p.colour.b, p.colour.a));
   const bool jpg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
   const int rc = jpg ? IMG_SaveJPG(s, path.c_str(), 90) : IMG_SavePNG(s, path.c_str());
   SDL_FreeSurface(s);

@@ -82,10 +82,9 @@ TEST(Answering, AutoscrollStepsEndAtQuestion97) {
     double scroll;  // strip offset after answering n from offset 0
   };
   const Case cases[] = {
-      {"teknis", 3, 0},       {"teknis", 4, -240},  {"teknis", 7, -480},
-      {"teknis", 97, -7680},  {"teknis", 98, 0},    {"teknis", 99, 0},
-      {"teknis", 100, 0},     {"manajerial", 25, -1920}, {"manajerial", 24, 0},
-      {"sosio", 19, -1440},   {"sosio", 20, 0},
+      {"teknis", 3, 0},      {"teknis", 4, -240},  {"teknis", 7, -480}, {"teknis", 97, -7680},
+      {"teknis", 98, 0},     {"teknis", 99, 0},    {"teknis", 100, 0},  {"manajerial", 25, -1920},
+      {"manajerial", 24, 0}, {"sosio", 19, -1440}, {"sosio", 20, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.n));
@@ -117,7 +116,7 @@ TEST(Answering, AutoscrollRunsOnEveryPressOfItsQuestion) {
 class QuestionImages : public kt::OwnResources {};
 
 TEST_F(QuestionImages, FitTheViewAndQuestionOneShownAgainStandsFurtherRight) {
-  image("image/teknis/1.jpg", 400, 600);  // wider than both limits
+  image("image/teknis/1.jpg", 400, 600);   // wider than both limits
   image("image/teknis/2.jpg", 200, 2500);  // taller than the height limit
   image("image/teknis/3.jpg", 300, 100);   // fits: natural size
   Harness h({}, dir_.string());

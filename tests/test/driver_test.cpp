@@ -1,6 +1,5 @@
 // The competence test through the real binary and its headless driver, at 320 x 480.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -83,8 +82,9 @@ double num(const std::string& line, const std::string& key) { return std::stod(f
 class Driver : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("kelvora-driver-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() /
+            ("kelvora-driver-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "docs");
   }
@@ -134,9 +134,9 @@ TEST_F(Driver, TeknisLayoutAndClockAt320x480) {
 }
 
 TEST_F(Driver, TeknisLeftToItsClock) {
-  ScriptRun r = runScript(root_ / "docs",
-                    std::string("wait 3100\nstate\ntap-image image/t1.png\n") +
-                        "wait 7200000\nstate\nwait 1000\nstate\n");
+  ScriptRun r =
+      runScript(root_ / "docs", std::string("wait 3100\nstate\ntap-image image/t1.png\n") +
+                                    "wait 7200000\nstate\nwait 1000\nstate\n");
   ASSERT_EQ(r.status, 0);
   ASSERT_EQ(r.answers.size(), 3u);
   const std::string before = r.answers[0], atZero = r.answers[1], after = r.answers[2];
@@ -146,7 +146,8 @@ TEST_F(Driver, TeknisLeftToItsClock) {
   EXPECT_EQ(field(atZero, "scene"), "teknis");
   EXPECT_EQ(count(atZero, "show_interstitial") - count(before, "show_interstitial"), 4);
   EXPECT_EQ(count(after, "show_interstitial") - count(before, "show_interstitial"), 5);
-  EXPECT_EQ(count(after, "load_interstitial") - count(before, "load_interstitial"), 4);  // 5th is 1 s later
+  EXPECT_EQ(count(after, "load_interstitial") - count(before, "load_interstitial"),
+            4);  // 5th is 1 s later
   EXPECT_EQ(read("tkdbenar1.data"), "0");
   EXPECT_EQ(read("tkdsalah1.data"), "0");
   EXPECT_EQ(read("tkdkosong1.data"), "100");

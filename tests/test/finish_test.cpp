@@ -13,11 +13,13 @@ std::string other(const std::string& letter) { return letter == "A" ? "B" : "A";
 
 // The overlay's shown score and its three column values (Benar, Salah, Kosong), "" when absent.
 std::string shownScore(Harness& h) {
-  auto v = h.onStage<kv::Text>([](kv::Text& t) { return t.font() == "paragon.ttf" && t.fontSize() == 48; });
+  auto v = h.onStage<kv::Text>(
+      [](kv::Text& t) { return t.font() == "paragon.ttf" && t.fontSize() == 48; });
   return v.size() == 1 ? v[0]->text() : "";
 }
 std::vector<std::string> columns(Harness& h) {
-  auto v = h.onStage<kv::Text>([](kv::Text& t) { return t.font() == "paragon.ttf" && t.fontSize() == 21; });
+  auto v = h.onStage<kv::Text>(
+      [](kv::Text& t) { return t.font() == "paragon.ttf" && t.fontSize() == 21; });
   std::sort(v.begin(), v.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
   std::vector<std::string> out;
   for (auto* t : v) out.push_back(t->text());
@@ -150,10 +152,12 @@ TEST(Scoring, CountsMarksKeyLettersAndFiles) {
   auto marks = h.images("image/salah.png");
   EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [&](kv::Image* m) {
     kv::Box b = m->contentBounds();
-    return std::abs(b.centerX() - c90.centerX()) < 1e-6 && std::abs(b.centerY() - c90.centerY() - 15) < 1e-6 &&
-           std::abs(b.w - 20) < 1e-9;
+    return std::abs(b.centerX() - c90.centerX()) < 1e-6 &&
+           std::abs(b.centerY() - c90.centerY() - 15) < 1e-6 && std::abs(b.w - 20) < 1e-9;
   }));
-  auto keyLetters = h.find<kv::Text>([](kv::Text& t) { return t.fill() == kv::Color{0, 0.4, 0, 1}; });
+  auto keyLetters = h.find<kv::Text>([](kv::Text& t) {
+    return t.fill() == kv::Color{0, 0.4, 0, 1};
+  });
   ASSERT_EQ(keyLetters.size(), 100u);
   auto k90 = std::find_if(keyLetters.begin(), keyLetters.end(), [&](kv::Text* t) {
     return std::abs(t->contentBounds().centerX() - c90.centerX() - 23) < 1e-6;
@@ -201,7 +205,8 @@ TEST(ScoreFiles, AreReplacedWholeAndAnUnwritableOneIsSkipped) {
   for (auto& e : std::filesystem::directory_iterator(h.rt->system().documentsDir()))
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"tkdbenar1.data", "tkdkosong1.data", "tkdsalah1.data"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"tkdbenar1.data", "tkdkosong1.data", "tkdsalah1.data"}));
 }
 
 // A read-only score file keeps its content while the other two are written. Root may write

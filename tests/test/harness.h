@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,8 +12,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "content/content.h"
 #include "platform/ads/ads.h"
@@ -23,9 +22,9 @@
 #include "platform/scene/scene.h"
 #include "platform/widgets/widgets.h"
 #include "shell/app.h"
+#include "support/images.h"
 #include "test/live_test.h"
 #include "test/scenes.h"
-#include "support/images.h"
 
 namespace kt {
 
@@ -61,7 +60,8 @@ class Harness {
     rt.reset();
     // Only the fresh directory the runtime made for this run.
     std::error_code ec;
-    if (docs.filename().string().rfind("kelvora-docs-", 0) == 0) std::filesystem::remove_all(docs, ec);
+    if (docs.filename().string().rfind("kelvora-docs-", 0) == 0)
+      std::filesystem::remove_all(docs, ec);
   }
 
   void enter(const std::string& name) {
@@ -124,7 +124,8 @@ class Harness {
     return v.size() == 1 ? v[0] : nullptr;
   }
   kv::ScrollView* strip() {
-    auto v = find<kv::ScrollView>([](kv::ScrollView& s) { return s.spec().horizontal && !s.spec().vertical; });
+    auto v = find<kv::ScrollView>(
+        [](kv::ScrollView& s) { return s.spec().horizontal && !s.spec().vertical; });
     return v.size() == 1 ? v[0] : nullptr;
   }
   kv::ScrollView* questionView() {
@@ -134,11 +135,13 @@ class Harness {
     return v.size() == 1 ? v[0] : nullptr;
   }
   kv::ScrollView* viewer() {
-    auto v = find<kv::ScrollView>([](kv::ScrollView& s) { return s.spec().background && s.spec().vertical; });
+    auto v = find<kv::ScrollView>(
+        [](kv::ScrollView& s) { return s.spec().background && s.spec().vertical; });
     return v.size() == 1 ? v[0] : nullptr;
   }
   kv::DisplayObject* cell(int i) {
-    auto v = find<kv::RectShape>([&](kv::RectShape& r) { return r.name == "t" + std::to_string(i); });
+    auto v =
+        find<kv::RectShape>([&](kv::RectShape& r) { return r.name == "t" + std::to_string(i); });
     return v.size() == 1 ? v[0] : nullptr;
   }
   // The question on screen, from the question image's file name; 0 when none.
@@ -152,8 +155,10 @@ class Harness {
     std::string out;
     for (char c : std::string("abcde")) {
       std::string base = std::string("image/button/") + c;
-      if (button(base + ".png")) out += static_cast<char>(c - 'a' + 'A');
-      else if (button(base + "1.png")) out += c;
+      if (button(base + ".png"))
+        out += static_cast<char>(c - 'a' + 'A');
+      else if (button(base + "1.png"))
+        out += c;
     }
     return out;
   }
@@ -180,7 +185,8 @@ class Harness {
     auto* c = cell(i);
     ASSERT_NE(c, nullptr) << "cell " << i;
     kv::Box b = c->contentBounds();
-    ASSERT_TRUE(strip()->frameBox().contains(b.centerX(), b.centerY())) << "cell " << i << " out of view";
+    ASSERT_TRUE(strip()->frameBox().contains(b.centerX(), b.centerY()))
+        << "cell " << i << " out of view";
     tapAt(*c);
   }
   void closeAd() { rt->ads().close(); }

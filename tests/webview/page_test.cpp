@@ -46,15 +46,15 @@ TEST(Address, WhatTheAppAsksForBecomesALoadableAddress) {
 }
 
 TEST(PageText, CharsetFromHeaderThenMetaThenTheBytes) {
-  const std::string quotes = "\x93ya\x94";                 // Windows-1252 curly quotes
-  const std::string utf8 = "\xE2\x80\x9Cya\xE2\x80\x9D";   // the same in UTF-8
-  const std::string mojibake = "\xC3\xA9";                 // valid UTF-8 "é", or "Ã©" in 1252
+  const std::string quotes = "\x93ya\x94";                // Windows-1252 curly quotes
+  const std::string utf8 = "\xE2\x80\x9Cya\xE2\x80\x9D";  // the same in UTF-8
+  const std::string mojibake = "\xC3\xA9";                // valid UTF-8 "é", or "Ã©" in 1252
   struct Case {
     std::string body, contentType, want;
   } cases[] = {
-      {quotes, "text/html", utf8},                                   // not UTF-8: 1252
-      {utf8, "text/html", utf8},                                     // valid UTF-8 stays
-      {"\xEF\xBB\xBF" + utf8, "", utf8},                             // BOM dropped
+      {quotes, "text/html", utf8},                                      // not UTF-8: 1252
+      {utf8, "text/html", utf8},                                        // valid UTF-8 stays
+      {"\xEF\xBB\xBF" + utf8, "", utf8},                                // BOM dropped
       {mojibake, "text/html; charset=ISO-8859-1", "\xC3\x83\xC2\xA9"},  // header wins
       {"<meta charset=\"windows-1252\">" + mojibake, "",
        "<meta charset=\"windows-1252\">\xC3\x83\xC2\xA9"},

@@ -41,8 +41,7 @@ class Frame {
  public:
   Frame(kv::Runtime& rt) {
     const auto& m = rt.metrics();
-    s_ = SDL_CreateRGBSurfaceWithFormat(0, m.pixelWidth, m.pixelHeight, 32,
-                                        SDL_PIXELFORMAT_RGBA32);
+    s_ = SDL_CreateRGBSurfaceWithFormat(0, m.pixelWidth, m.pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s_);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
@@ -139,10 +138,12 @@ class WebViewTest : public ::testing::Test {
   }
   // Polls until a drawn frame passes the test.
   bool drawUntil(const std::function<bool(const Frame&)>& test, int ms = 5000) {
-    return pollUntil([&] {
-      Frame f(rt());
-      return test(f);
-    }, ms);
+    return pollUntil(
+        [&] {
+          Frame f(rt());
+          return test(f);
+        },
+        ms);
   }
   bool eventCount(size_t n) {
     return pollUntil([&] { return events_.size() >= n; });

@@ -174,8 +174,9 @@ TEST_F(WebViewTest, ImagesArriveAfterThePageAndTakeTheirNaturalSize) {
 
 TEST_F(WebViewTest, LinkedStyleSheetIsAppliedBeforeThePageShows) {
   write("css/site.css", "body { background: #0000ff; margin: 0 }");
-  write("styled.html",
-        R"(<html><head><link rel="stylesheet" href="css/site.css"></head><body><p>x</p></body></html>)");
+  write(
+      "styled.html",
+      R"(<html><head><link rel="stylesheet" href="css/site.css"></head><body><p>x</p></body></html>)");
   open(0, 0, 320, 400, fileUrl("styled.html"));
   // The first frame that shows anything but the blank view already has the style.
   ASSERT_TRUE(drawUntil([&](const Frame& f) { return !near(colourAt(f, 300, 300), kWhite, 0); }));
@@ -188,8 +189,8 @@ TEST_F(WebViewTest, PageFromLoopbackHttpWithItsLinks) {
   ASSERT_TRUE(server.ok());
   // Windows-1252 named by the header; relative link to /next.
   server.route("/", page("<html><body style='margin:0'><a href='next' style='display:block;"
-                          "height:50px;background:#ff0000'>\x93kutip\x94</a></body></html>",
-                          "text/html; charset=windows-1252"));
+                         "height:50px;background:#ff0000'>\x93kutip\x94</a></body></html>",
+                         "text/html; charset=windows-1252"));
   server.route("/next", page("<html><body style='background:#00ff00'>ok</body></html>"));
   server.route("/old", redirect("/"));
   auto v = open(0, 0, 320, 400, server.url("/old"));
@@ -225,8 +226,8 @@ TEST_F(WebViewTest, WebPagesCannotReachLocalFiles) {
   ASSERT_TRUE(server.ok());
   write("secret.html", "<p>local</p>");
   server.route("/", page("<html><body style='margin:0'><a href='" + fileUrl("secret.html") +
-                          "' style='display:block;height:50px;background:#ff0000'>x</a>"
-                          "</body></html>"));
+                         "' style='display:block;height:50px;background:#ff0000'>x</a>"
+                         "</body></html>"));
   open(0, 0, 320, 400, server.url("/"));
   ASSERT_TRUE(drawUntil([&](const Frame& f) { return near(colourAt(f, 300, 10), kRed); }));
   rt().tap(100, 25);
@@ -281,15 +282,15 @@ TEST_P(FailedLoads, ReportTheErrorAndKeepTheViewOpen) {
   EXPECT_EQ(rt().webViews().open().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Errors, FailedLoads,
-    ::testing::Values(FailedLoad{"missing_file", kv::web::kErrorNoSuchFile},
-                      FailedLoad{"refused_port", kv::web::kErrorConnect},
-                      FailedLoad{"http_404", 404},
-                      FailedLoad{"redirect_loop", kv::web::kErrorRedirects},
-                      FailedLoad{"time_out", kv::web::kErrorTimeout},
-                      FailedLoad{"unknown_scheme", kv::web::kErrorUnsupported}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Errors, FailedLoads,
+                         ::testing::Values(FailedLoad{"missing_file", kv::web::kErrorNoSuchFile},
+                                           FailedLoad{"refused_port", kv::web::kErrorConnect},
+                                           FailedLoad{"http_404", 404},
+                                           FailedLoad{"redirect_loop", kv::web::kErrorRedirects},
+                                           FailedLoad{"time_out", kv::web::kErrorTimeout},
+                                           FailedLoad{"unknown_scheme",
+                                                      kv::web::kErrorUnsupported}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(WebViewTest, RemovalStopsTheLoadAndDrawsNothingMore) {
   LoopbackServer server;

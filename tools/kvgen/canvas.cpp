@@ -74,9 +74,9 @@ Sdf polygon(std::vector<std::pair<float, float>> v) {
       float t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.f, 1.f);
       d = std::min(d, std::hypot(wx - ex * t, wy - ey * t));
       bool a = v[i].second > py, b = v[j].second > py;
-      if (a != b && px < (v[j].first - v[i].first) * (py - v[i].second) /
-                                 (v[j].second - v[i].second) +
-                             v[i].first)
+      if (a != b &&
+          px < (v[j].first - v[i].first) * (py - v[i].second) / (v[j].second - v[i].second) +
+                   v[i].first)
         inside = !inside;
     }
     return inside ? -d : d;
@@ -240,8 +240,10 @@ std::vector<std::string> wrap(const Font& f, const std::string& s, float width) 
       }
       any = true;
     }
-    if (any || lines.empty() || !para.empty()) lines.push_back(cur);
-    else lines.push_back("");
+    if (any || lines.empty() || !para.empty())
+      lines.push_back(cur);
+    else
+      lines.push_back("");
   }
   return lines;
 }
@@ -257,7 +259,8 @@ void checkGlyphs(TTF_Font* font, const Font& f, const std::string& s) {
     for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
     i += len;
     if (cp >= 0x20 && !TTF_GlyphIsProvided32(font, cp)) {
-      std::fprintf(stderr, "kvgen: %s has no glyph U+%04X, used in \"%s\"\n", f.file.c_str(), cp, s.c_str());
+      std::fprintf(stderr, "kvgen: %s has no glyph U+%04X, used in \"%s\"\n", f.file.c_str(), cp,
+                   s.c_str());
       std::fflush(stderr);
       std::_Exit(1);
     }
@@ -291,8 +294,8 @@ float Canvas::text(const Font& f, const std::string& s, float x, float y, Color 
   return w;
 }
 
-float Canvas::paragraph(const Font& f, const std::string& s, float x, float y, float width,
-                        Color c, float lineGap, Align align, bool dryRun) {
+float Canvas::paragraph(const Font& f, const std::string& s, float x, float y, float width, Color c,
+                        float lineGap, Align align, bool dryRun) {
   auto lines = wrap(f, s, width);
   float lh = lineHeight(f) + lineGap;
   float yy = y;

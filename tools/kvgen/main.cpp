@@ -39,10 +39,14 @@ int main(int argc, char** argv) {
   std::string content, out, stamp, only;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i], v = argv[i + 1];
-    if (a == "--content") content = v;
-    else if (a == "--out") out = v;
-    else if (a == "--stamp") stamp = v;
-    else if (a == "--only") only = v;
+    if (a == "--content")
+      content = v;
+    else if (a == "--out")
+      out = v;
+    else if (a == "--stamp")
+      stamp = v;
+    else if (a == "--only")
+      only = v;
     else if (a == "--font" && v.find('=') != std::string::npos)
       gFonts.files[v.substr(0, v.find('='))] = v.substr(v.find('=') + 1);
     else {
@@ -72,7 +76,8 @@ int main(int argc, char** argv) {
     if (only.empty() || j.path.rfind(only, 0) == 0) jobs.push_back(std::move(j));
   }
   std::set<std::filesystem::path> dirs;
-  for (const auto& j : jobs) dirs.insert(std::filesystem::path(out) / std::filesystem::path(j.path).parent_path());
+  for (const auto& j : jobs)
+    dirs.insert(std::filesystem::path(out) / std::filesystem::path(j.path).parent_path());
   for (const auto& d : dirs) std::filesystem::create_directories(d);
 
   std::atomic<size_t> next{0};

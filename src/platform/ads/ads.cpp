@@ -17,7 +17,9 @@ std::string countName(const char* verb, const std::string& type) {
   return std::string(verb) + "_" + (type == "rewardedVideo" ? std::string("rewarded") : type);
 }
 
-bool fullScreen(const std::string& type) { return type == "interstitial" || type == "rewardedVideo"; }
+bool fullScreen(const std::string& type) {
+  return type == "interstitial" || type == "rewardedVideo";
+}
 
 }  // namespace
 

@@ -18,8 +18,8 @@ namespace kv {
 class Runtime;
 
 struct AdEvent {
-  std::string phase;     // "init", "loaded", "displayed", "playbackEnded", "closed", "failed"
-  std::string type;      // "banner", "interstitial", "rewardedVideo"
+  std::string phase;  // "init", "loaded", "displayed", "playbackEnded", "closed", "failed"
+  std::string type;   // "banner", "interstitial", "rewardedVideo"
   bool isError = false;
   std::string response;  // the network's words
 };
@@ -48,7 +48,9 @@ class Ads {
   void complete();         // plays the rewarded video on screen to its end
   void failNextRequest();  // the next request reports a failure instead
   // Content box of the banner strip and of the full-screen ad's close button.
-  struct Rect { double x, y, w, h; };
+  struct Rect {
+    double x, y, w, h;
+  };
   Rect bannerBox() const;
   Rect closeButtonBox() const;
   // True when a touch at the content point lands on an ad (and so not on the stage).

@@ -15,7 +15,6 @@ uint64_t gSerial = 0;
 
 constexpr double kPi = 3.14159265358979323846;
 
-
 Box unite(const Box& a, const Box& b) {
   double l = std::min(a.x, b.x), t = std::min(a.y, b.y);
   double r = std::max(a.right(), b.right()), bt = std::max(a.bottom(), b.bottom());
@@ -40,7 +39,6 @@ std::optional<Box> drawnBounds(const Group& g) {
 }
 
 Group* stageOrNull() { return Runtime::exists() ? &Runtime::current().stage() : nullptr; }
-
 
 }  // namespace
 
@@ -102,23 +100,34 @@ std::optional<Affine> Affine::inverse() const {
 
 const char* kindName(Kind k) {
   switch (k) {
-    case Kind::Group: return "group";
-    case Kind::Rect: return "rect";
-    case Kind::RoundedRect: return "roundedrect";
-    case Kind::Image: return "image";
-    case Kind::Text: return "text";
-    case Kind::ScrollView: return "scrollview";
-    case Kind::WebView: return "webview";
+    case Kind::Group:
+      return "group";
+    case Kind::Rect:
+      return "rect";
+    case Kind::RoundedRect:
+      return "roundedrect";
+    case Kind::Image:
+      return "image";
+    case Kind::Text:
+      return "text";
+    case Kind::ScrollView:
+      return "scrollview";
+    case Kind::WebView:
+      return "webview";
   }
   return "?";
 }
 
 const char* phaseName(TouchEvent::Phase p) {
   switch (p) {
-    case TouchEvent::Phase::Began: return "began";
-    case TouchEvent::Phase::Moved: return "moved";
-    case TouchEvent::Phase::Ended: return "ended";
-    case TouchEvent::Phase::Cancelled: return "cancelled";
+    case TouchEvent::Phase::Began:
+      return "began";
+    case TouchEvent::Phase::Moved:
+      return "moved";
+    case TouchEvent::Phase::Ended:
+      return "ended";
+    case TouchEvent::Phase::Cancelled:
+      return "cancelled";
   }
   return "?";
 }
@@ -146,8 +155,12 @@ bool assign(T& field, T v) {
 }  // namespace
 
 // A setter that leaves the value as it was changes nothing on screen.
-void DisplayObject::setX(double v) { if (assign(x_, v)) markDirty(); }
-void DisplayObject::setY(double v) { if (assign(y_, v)) markDirty(); }
+void DisplayObject::setX(double v) {
+  if (assign(x_, v)) markDirty();
+}
+void DisplayObject::setY(double v) {
+  if (assign(y_, v)) markDirty();
+}
 void DisplayObject::setPosition(double x, double y) {
   if (assign(x_, x) | assign(y_, y)) markDirty();
 }
@@ -157,37 +170,67 @@ void DisplayObject::setAnchor(double ax, double ay) {
 void DisplayObject::setScale(double sx, double sy) {
   if (assign(xScale_, sx) | assign(yScale_, sy)) markDirty();
 }
-void DisplayObject::setRotation(double deg) { if (assign(rotation_, deg)) markDirty(); }
-void DisplayObject::setAlpha(double a) { if (assign(alpha_, a)) markDirty(); }
-void DisplayObject::setVisible(bool v) { if (assign(visible_, v)) markDirty(); }
+void DisplayObject::setRotation(double deg) {
+  if (assign(rotation_, deg)) markDirty();
+}
+void DisplayObject::setAlpha(double a) {
+  if (assign(alpha_, a)) markDirty();
+}
+void DisplayObject::setVisible(bool v) {
+  if (assign(visible_, v)) markDirty();
+}
 void DisplayObject::setSize(double w, double h) {
   if (assign(width_, w) | assign(height_, h)) markDirty();
 }
 
 double DisplayObject::get(Prop p) const {
   switch (p) {
-    case Prop::X: return x_;
-    case Prop::Y: return y_;
-    case Prop::XScale: return xScale_;
-    case Prop::YScale: return yScale_;
-    case Prop::Rotation: return rotation_;
-    case Prop::Alpha: return alpha_;
-    case Prop::Width: return width();
-    case Prop::Height: return height();
+    case Prop::X:
+      return x_;
+    case Prop::Y:
+      return y_;
+    case Prop::XScale:
+      return xScale_;
+    case Prop::YScale:
+      return yScale_;
+    case Prop::Rotation:
+      return rotation_;
+    case Prop::Alpha:
+      return alpha_;
+    case Prop::Width:
+      return width();
+    case Prop::Height:
+      return height();
   }
   return 0;
 }
 
 void DisplayObject::set(Prop p, double v) {
   switch (p) {
-    case Prop::X: setX(v); break;
-    case Prop::Y: setY(v); break;
-    case Prop::XScale: setScale(v, yScale_); break;
-    case Prop::YScale: setScale(xScale_, v); break;
-    case Prop::Rotation: setRotation(v); break;
-    case Prop::Alpha: setAlpha(v); break;
-    case Prop::Width: setSize(v, height()); break;
-    case Prop::Height: setSize(width(), v); break;
+    case Prop::X:
+      setX(v);
+      break;
+    case Prop::Y:
+      setY(v);
+      break;
+    case Prop::XScale:
+      setScale(v, yScale_);
+      break;
+    case Prop::YScale:
+      setScale(xScale_, v);
+      break;
+    case Prop::Rotation:
+      setRotation(v);
+      break;
+    case Prop::Alpha:
+      setAlpha(v);
+      break;
+    case Prop::Width:
+      setSize(v, height());
+      break;
+    case Prop::Height:
+      setSize(width(), v);
+      break;
   }
 }
 

@@ -31,7 +31,9 @@ struct Box {
   double bottom() const { return y + h; }
   double centerX() const { return x + w / 2; }
   double centerY() const { return y + h / 2; }
-  bool contains(double px, double py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
+  bool contains(double px, double py) const {
+    return px >= x && px <= x + w && py >= y && py <= y + h;
+  }
   bool empty() const { return w <= 0 || h <= 0; }
 };
 
@@ -154,7 +156,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // True when the content point lies on this object's own shape (not its children).
   virtual bool hitsContentPoint(double cx, double cy) const;
 
-  double effectiveAlpha() const;  // alpha times the parents' alphas
+  double effectiveAlpha() const;    // alpha times the parents' alphas
   bool effectivelyVisible() const;  // visible, and every parent visible
 
  protected:

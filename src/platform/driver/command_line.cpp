@@ -137,7 +137,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::ostream&
         o.documentsDir = v;
       } else if (opt == "--date") {
         LocalDate d;
-        if (!parseDate(v, d)) return fail("--date wants a real date as YYYY-MM-DD, not '" + v + "'");
+        if (!parseDate(v, d))
+          return fail("--date wants a real date as YYYY-MM-DD, not '" + v + "'");
         o.date = d;
       } else {
         if (v.empty()) return fail("--resources needs a directory");

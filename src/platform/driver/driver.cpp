@@ -1,4 +1,6 @@
 // The headless driver: the script interpreter and its JSON answers (`dump`, `state`).
+#include "platform/driver/driver.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "platform/ads/ads.h"
-#include "platform/driver/driver.h"
 #include "platform/native/native.h"
 #include "platform/render/render.h"
 #include "platform/render/resources.h"
@@ -41,13 +42,27 @@ void str(std::string& o, const std::string& bytes) {
   for (char ch : toUtf8(bytes)) {
     unsigned char c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '"': o += "\\\""; break;
-      case '\\': o += "\\\\"; break;
-      case '\n': o += "\\n"; break;
-      case '\r': o += "\\r"; break;
-      case '\t': o += "\\t"; break;
-      case '\b': o += "\\b"; break;
-      case '\f': o += "\\f"; break;
+      case '"':
+        o += "\\\"";
+        break;
+      case '\\':
+        o += "\\\\";
+        break;
+      case '\n':
+        o += "\\n";
+        break;
+      case '\r':
+        o += "\\r";
+        break;
+      case '\t':
+        o += "\\t";
+        break;
+      case '\b':
+        o += "\\b";
+        break;
+      case '\f':
+        o += "\\f";
+        break;
       default:
         if (c < 0x20 || c == 0x7f) {
           char buf[8];
@@ -266,7 +281,9 @@ namespace {
 constexpr double kFrameMs = 1000.0 / 30;
 constexpr double kMaxWaitMs = 1e10;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -368,11 +385,16 @@ struct Interpreter {
     if (cmd == "touch") {
       if (!(e = arity(3, 3, "touch began|moved|ended|cancelled X Y")).empty()) return e;
       TouchEvent::Phase phase;
-      if (a[1] == "began") phase = TouchEvent::Phase::Began;
-      else if (a[1] == "moved") phase = TouchEvent::Phase::Moved;
-      else if (a[1] == "ended") phase = TouchEvent::Phase::Ended;
-      else if (a[1] == "cancelled") phase = TouchEvent::Phase::Cancelled;
-      else return "unknown touch phase '" + std::string(a[1]) + "' (began, moved, ended, cancelled)";
+      if (a[1] == "began")
+        phase = TouchEvent::Phase::Began;
+      else if (a[1] == "moved")
+        phase = TouchEvent::Phase::Moved;
+      else if (a[1] == "ended")
+        phase = TouchEvent::Phase::Ended;
+      else if (a[1] == "cancelled")
+        phase = TouchEvent::Phase::Cancelled;
+      else
+        return "unknown touch phase '" + std::string(a[1]) + "' (began, moved, ended, cancelled)";
       double p[2];
       if (!(e = nums(2, 2, p)).empty()) return e;
       rt.touch(phase, p[0], p[1]);
@@ -434,7 +456,8 @@ struct Interpreter {
         return "";
       }
       int n;
-      if (!parseCount(a[1], n) || n < 1) return "malformed button number '" + std::string(a[1]) + "'";
+      if (!parseCount(a[1], n) || n < 1)
+        return "malformed button number '" + std::string(a[1]) + "'";
       if (!rt.alerts().click(n))
         return "the alert has no button " + std::to_string(n) + " (it has " +
                std::to_string(rt.alerts().open().back().buttons.size()) + ")";
@@ -442,10 +465,14 @@ struct Interpreter {
     }
     if (cmd == "ad") {
       if (!(e = arity(1, 1, "ad close|complete|fail")).empty()) return e;
-      if (a[1] == "close") rt.ads().close();
-      else if (a[1] == "complete") rt.ads().complete();
-      else if (a[1] == "fail") rt.ads().failNextRequest();
-      else return "unknown ad action '" + std::string(a[1]) + "' (close, complete, fail)";
+      if (a[1] == "close")
+        rt.ads().close();
+      else if (a[1] == "complete")
+        rt.ads().complete();
+      else if (a[1] == "fail")
+        rt.ads().failNextRequest();
+      else
+        return "unknown ad action '" + std::string(a[1]) + "' (close, complete, fail)";
       return "";
     }
     if (cmd == "shot") {

@@ -1,4 +1,6 @@
 // Alerts and the system services.
+#include "platform/native/native.h"
+
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,8 +12,6 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
-
-#include "platform/native/native.h"
 
 namespace kv {
 
@@ -68,8 +68,9 @@ std::string makeDocumentsDir(const std::string& wanted) {
   if (!wanted.empty()) {
     std::error_code ec;
     fs::create_directories(wanted, ec);
-    if (ec) std::cerr << "kelvora: cannot make the documents directory " << wanted << ": "
-                      << ec.message() << "\n";
+    if (ec)
+      std::cerr << "kelvora: cannot make the documents directory " << wanted << ": " << ec.message()
+                << "\n";
     return wanted;
   }
   // No directory given (tests): a fresh one of our own, so that runs never share files.

@@ -85,9 +85,9 @@ class System {
 
 // The embedded web view: a native view above the stage at a rectangle in content units.
 struct WebEvent {
-  std::string url;                 // the address that starts to load, or empty
-  std::string type;                // "link" for a followed link, "other" for the first load
-  std::optional<int> errorCode;    // set when a load failed
+  std::string url;               // the address that starts to load, or empty
+  std::string type;              // "link" for a followed link, "other" for the first load
+  std::optional<int> errorCode;  // set when a load failed
   std::string errorMessage;
 };
 using WebListener = std::function<void(const WebEvent&)>;

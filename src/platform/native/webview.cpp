@@ -43,11 +43,16 @@ struct Host {
 std::string escapeHtml(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
   }
   return out;
 }
@@ -174,8 +179,10 @@ class NativeWebView : public WebView {
       case TouchEvent::Phase::Ended:
         if (!touching_ || e.id != touchId_) return false;
         touching_ = false;
-        if (!dragging_ && std::hypot(e.x - startX_, e.y - startY_) <= kTapSlop) tapAt(e.x, e.y);
-        else scrollBy(lastX_ - e.x, lastY_ - e.y);
+        if (!dragging_ && std::hypot(e.x - startX_, e.y - startY_) <= kTapSlop)
+          tapAt(e.x, e.y);
+        else
+          scrollBy(lastX_ - e.x, lastY_ - e.y);
         return true;
       case TouchEvent::Phase::Cancelled:
         if (!touching_ || e.id != touchId_) return false;
@@ -299,8 +306,8 @@ class NativeWebView : public WebView {
     if (imageJob_ || !page_) return;
     auto images = page_->wantedImages();
     if (!images.empty())
-      imageJob_ = host_->loader.start(images, web::schemeOf(page_->url()) == "file",
-                                      web::kMaxImageBytes);
+      imageJob_ =
+          host_->loader.start(images, web::schemeOf(page_->url()) == "file", web::kMaxImageBytes);
   }
 
   void redrawPage() {
@@ -316,9 +323,9 @@ class NativeWebView : public WebView {
       bool finished = styleJob_->finished;
       for (auto& f : styleJob_->take())
         styled->addStyle(web::withoutFragment(f.url),
-                         f.errorCode ? std::nullopt
-                                     : std::optional<std::string>(
-                                           web::decodePage(f.body, f.contentType)));
+                         f.errorCode
+                             ? std::nullopt
+                             : std::optional<std::string>(web::decodePage(f.body, f.contentType)));
       if (finished) {
         styleJob_.reset();
         styled->rebuild();
@@ -463,9 +470,9 @@ class NativeWebViews : public WebViews {
     // A listener may create or remove views: go over a copy.
     auto views = views_;
     for (auto& v : views) v->poll();
-    views_.erase(std::remove_if(views_.begin(), views_.end(),
-                                [](const auto& v) { return v->removed(); }),
-                 views_.end());
+    views_.erase(
+        std::remove_if(views_.begin(), views_.end(), [](const auto& v) { return v->removed(); }),
+        views_.end());
     host_->loader.reap();
   }
   bool dirty() const override { return host_->dirty; }

@@ -50,8 +50,8 @@ std::string fileAddress(const std::string& path);
 // --- loading
 
 struct Fetched {
-  std::string url;        // as asked
-  std::string finalUrl;   // after redirects
+  std::string url;       // as asked
+  std::string finalUrl;  // after redirects
   std::string body;
   std::string contentType;  // header value, or guessed from the file name
   int errorCode = 0;        // 0 when it arrived
@@ -63,9 +63,9 @@ struct Fetched {
 // next check (a transfer in progress aborts within a fraction of a second).
 struct Job {
   std::vector<std::string> urls;
-  bool allowFile = true;   // false for what a page from the web asks for
+  bool allowFile = true;  // false for what a page from the web asks for
   size_t maxBytes = 0;
-  bool local = false;       // only file: (and about:) addresses: done in a moment
+  bool local = false;  // only file: (and about:) addresses: done in a moment
   std::atomic<bool> cancelled{false};
   std::atomic<bool> finished{false};
   std::mutex lock;
@@ -132,7 +132,7 @@ class Page {
 
   const std::string& url() const;
   const std::string& title() const;
-  int width() const;   // of the laid-out document
+  int width() const;  // of the laid-out document
   int height() const;
 
   // Style sheets and images the page names and has not got yet (absolute addresses, each

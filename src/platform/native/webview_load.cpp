@@ -165,7 +165,8 @@ Fetched fetchFile(Fetched f, const std::string& path, size_t maxBytes) {
   if (maxBytes && static_cast<size_t>(st.st_size) > maxBytes)
     return fail(std::move(f), kErrorTooLarge, "Cannot open " + path + ": the file is too large");
   std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(std::move(f), kErrorUnknown, "Cannot open " + path + ": " + std::strerror(errno));
+  if (!in)
+    return fail(std::move(f), kErrorUnknown, "Cannot open " + path + ": " + std::strerror(errno));
   f.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   f.contentType = guessType(path);
   return f;
@@ -447,8 +448,7 @@ Loader::~Loader() {
     if (w.thread.joinable()) w.thread.join();
 }
 
-std::shared_ptr<Job> Loader::start(std::vector<std::string> urls, bool allowFile,
-                                   size_t maxBytes) {
+std::shared_ptr<Job> Loader::start(std::vector<std::string> urls, bool allowFile, size_t maxBytes) {
   auto job = std::make_shared<Job>();
   job->urls = std::move(urls);
   job->allowFile = allowFile;

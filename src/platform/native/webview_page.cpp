@@ -12,8 +12,8 @@
 #include <map>
 #include <set>
 
-#include "platform/native/webview_internal.h"
 #include "platform/display/display.h"
+#include "platform/native/webview_internal.h"
 #include "platform/render/resources.h"
 
 namespace kv::web {
@@ -111,21 +111,18 @@ struct SystemFamily {
 };
 const char* kLiberation = "/usr/share/fonts/truetype/liberation2/";
 const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/";
-const SystemFamily kSans[2] = {
-    {{"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf",
-      "LiberationSans-BoldItalic.ttf"}},
-    {{"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
-      "DejaVuSans-BoldOblique.ttf"}}};
-const SystemFamily kSerif[2] = {
-    {{"LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf", "LiberationSerif-Italic.ttf",
-      "LiberationSerif-BoldItalic.ttf"}},
-    {{"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf",
-      "DejaVuSerif-BoldItalic.ttf"}}};
-const SystemFamily kMono[2] = {
-    {{"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationMono-Italic.ttf",
-      "LiberationMono-BoldItalic.ttf"}},
-    {{"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf",
-      "DejaVuSansMono-BoldOblique.ttf"}}};
+const SystemFamily kSans[2] = {{{"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+                                 "LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"}},
+                               {{"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
+                                 "DejaVuSans-BoldOblique.ttf"}}};
+const SystemFamily kSerif[2] = {{{"LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf",
+                                  "LiberationSerif-Italic.ttf", "LiberationSerif-BoldItalic.ttf"}},
+                                {{"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf",
+                                  "DejaVuSerif-Italic.ttf", "DejaVuSerif-BoldItalic.ttf"}}};
+const SystemFamily kMono[2] = {{{"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf",
+                                 "LiberationMono-Italic.ttf", "LiberationMono-BoldItalic.ttf"}},
+                               {{"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf",
+                                 "DejaVuSansMono-Oblique.ttf", "DejaVuSansMono-BoldOblique.ttf"}}};
 
 // The app's own fonts by the family names a page may use for them; the bold ones are bold.
 struct AppFont {
@@ -134,11 +131,16 @@ struct AppFont {
   bool bold;
 };
 const AppFont kAppFonts[] = {
-    {"impact", "impact.ttf", true},          {"paragon", "paragon.ttf", false},
-    {"nexa", "NexaB.otf", true},             {"nexa bold", "NexaB.otf", true},
-    {"segoe ui", "Segoe UI Bold.ttf", true}, {"segoe ui bold", "Segoe UI Bold.ttf", true},
-    {"century gothic", "CenturyG.ttf", false}, {"riffic", "riffic.ttf", true},
-    {"freeroad", "freeroad.ttf", false},     {"colvetica", "colvetica.ttf", false},
+    {"impact", "impact.ttf", true},
+    {"paragon", "paragon.ttf", false},
+    {"nexa", "NexaB.otf", true},
+    {"nexa bold", "NexaB.otf", true},
+    {"segoe ui", "Segoe UI Bold.ttf", true},
+    {"segoe ui bold", "Segoe UI Bold.ttf", true},
+    {"century gothic", "CenturyG.ttf", false},
+    {"riffic", "riffic.ttf", true},
+    {"freeroad", "freeroad.ttf", false},
+    {"colvetica", "colvetica.ttf", false},
 };
 
 std::optional<FontChoice> systemFont(const SystemFamily (&fam)[2], bool bold, bool italic) {
@@ -161,13 +163,14 @@ FontChoice chooseFont(const std::string& faceNames, bool bold, bool italic) {
   size_t start = 0;
   while (start <= list.size()) {
     size_t comma = list.find(',', start);
-    std::string name = lower(trim(list.substr(start, comma == std::string::npos ? std::string::npos
-                                                                                 : comma - start)));
+    std::string name = lower(
+        trim(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
     start = comma == std::string::npos ? list.size() + 1 : comma + 1;
     if (name.empty()) continue;
     for (const auto& a : kAppFonts) {
       if (name == a.family || name == lower(a.file)) {
-        if (fileExists(kv::resourceFile(a.file))) return FontChoice{a.file, bold && !a.bold, italic};
+        if (fileExists(kv::resourceFile(a.file)))
+          return FontChoice{a.file, bold && !a.bold, italic};
       }
     }
     const SystemFamily(*fam)[2] = nullptr;
@@ -178,8 +181,8 @@ FontChoice chooseFont(const std::string& faceNames, bool bold, bool italic) {
              name == "consolas" || name == "liberation mono" || name == "dejavu sans mono" ||
              name == "menlo" || name == "monaco")
       fam = &kMono;
-    else if (name == "sans-serif" || name == "arial" || name == "helvetica" ||
-             name == "verdana" || name == "tahoma" || name == "roboto" || name == "calibri" ||
+    else if (name == "sans-serif" || name == "arial" || name == "helvetica" || name == "verdana" ||
+             name == "tahoma" || name == "roboto" || name == "calibri" ||
              name == "liberation sans" || name == "dejavu sans" || name == "system-ui" ||
              name == "open sans" || name == "trebuchet ms")
       fam = &kSans;
@@ -207,8 +210,10 @@ class StyleScope {
     int want = old_;
     if (c.fakeBold) want |= TTF_STYLE_BOLD;
     if (c.fakeItalic) want |= TTF_STYLE_ITALIC;
-    if (want != old_) TTF_SetFontStyle(f_, want);
-    else f_ = nullptr;
+    if (want != old_)
+      TTF_SetFontStyle(f_, want);
+    else
+      f_ = nullptr;
   }
   ~StyleScope() {
     if (f_) TTF_SetFontStyle(f_, old_);
@@ -269,8 +274,12 @@ struct ImageEntry {
 class Container : public litehtml::document_container {
  public:
   Container(std::string url, std::string html, bool fromWeb, int width, double scale)
-      : url_(std::move(url)), base_(url_), html_(std::move(html)), fromWeb_(fromWeb),
-        width_(width), scale_(scale) {
+      : url_(std::move(url)),
+        base_(url_),
+        html_(std::move(html)),
+        fromWeb_(fromWeb),
+        width_(width),
+        scale_(scale) {
     build();
   }
   ~Container() {
@@ -358,8 +367,8 @@ class Container : public litehtml::document_container {
                                  litehtml::font_style italic, unsigned int decoration,
                                  litehtml::font_metrics* fm) override {
     FontSpec f;
-    f.choice = chooseFont(faceName ? faceName : "", weight >= 600,
-                          italic == litehtml::fontStyleItalic);
+    f.choice =
+        chooseFont(faceName ? faceName : "", weight >= 600, italic == litehtml::fontStyleItalic);
     f.size = std::max(1, size);
     f.decoration = decoration;
     TTF_Font* t = ttf(f);
@@ -508,8 +517,7 @@ class Container : public litehtml::document_container {
     }
   }
 
-  void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
-                  bool) override {
+  void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool) override {
     if (!src || !*src) return;
     std::string u = withoutFragment(resolve(src, baseurl ? baseurl : ""));
     if (images_.count(u) || imagesAsked_.count(u)) return;
@@ -610,7 +618,9 @@ class Container : public litehtml::document_container {
     auto* p = reinterpret_cast<Painter*>(hdc);
     if (!p) return;
     SDL_Rect r = toPixels(pos, p->scale);
-    auto px = [&](int w) { return w > 0 ? std::max(1, static_cast<int>(std::lround(w * p->scale))) : 0; };
+    auto px = [&](int w) {
+      return w > 0 ? std::max(1, static_cast<int>(std::lround(w * p->scale))) : 0;
+    };
     auto shown = [](const litehtml::border& s) {
       return s.width > 0 && s.style != litehtml::border_style_none &&
              s.style != litehtml::border_style_hidden;
@@ -699,9 +709,9 @@ class Container : public litehtml::document_container {
     client = litehtml::position(0, 0, width_, viewH_);
   }
 
-  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*,
-                                                    const litehtml::string_map&,
-                                                    const std::shared_ptr<litehtml::document>&) override {
+  std::shared_ptr<litehtml::element> create_element(
+      const litehtml::tchar_t*, const litehtml::string_map&,
+      const std::shared_ptr<litehtml::document>&) override {
     return nullptr;
   }
 

@@ -25,8 +25,8 @@ std::string charsetValueAt(const std::string& s, size_t pos) {
   while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
   if (i >= s.size() || s[i] != '=') return "";
   ++i;
-  while (i < s.size() && (std::isspace(static_cast<unsigned char>(s[i])) || s[i] == '"' ||
-                          s[i] == '\''))
+  while (i < s.size() &&
+         (std::isspace(static_cast<unsigned char>(s[i])) || s[i] == '"' || s[i] == '\''))
     ++i;
   size_t start = i;
   while (i < s.size() && charsetChar(s[i])) ++i;
@@ -34,8 +34,8 @@ std::string charsetValueAt(const std::string& s, size_t pos) {
 }
 
 bool isLatinFamily(const std::string& cs) {
-  static const char* names[] = {"windows-1252", "cp1252", "x-cp1252", "iso-8859-1",
-                                "iso8859-1",    "latin1", "l1",       "iso_8859-1",
+  static const char* names[] = {"windows-1252", "cp1252", "x-cp1252",    "iso-8859-1",
+                                "iso8859-1",    "latin1", "l1",          "iso_8859-1",
                                 "us-ascii",     "ascii",  "iso-8859-15", "latin-1"};
   return std::find(std::begin(names), std::end(names), cs) != std::end(names);
 }

@@ -197,7 +197,8 @@ bool Renderer::frame(Runtime& rt) {
 
 void Renderer::draw(Runtime& rt) {
   m_ = rt.metrics();
-  pixel_ = Affine::scale(m_.scale, m_.scale) * Affine::translate(-m_.screenOriginX, -m_.screenOriginY);
+  pixel_ =
+      Affine::scale(m_.scale, m_.scale) * Affine::translate(-m_.screenOriginX, -m_.screenOriginY);
   if (generation_ != resourceCacheGeneration()) {
     for (auto& [k, e] : images_)
       if (e.tex) SDL_DestroyTexture(e.tex);
@@ -341,7 +342,8 @@ void Renderer::roundedFan(const Affine& t, const Box& b, double radius, int segs
   roundedPath(b, radius, segs, path_);
   verts_.clear();
   idx_.clear();
-  verts_.push_back({apply(t, b.centerX(), b.centerY()), sdlColor(lerp(top, bottom, 0.5), 1), {0, 0}});
+  verts_.push_back(
+      {apply(t, b.centerX(), b.centerY()), sdlColor(lerp(top, bottom, 0.5), 1), {0, 0}});
   for (const SDL_FPoint& p : path_) {
     double f = (p.y - b.y) / b.h;
     verts_.push_back({apply(t, p.x, p.y), sdlColor(lerp(top, bottom, f), 1), {0, 0}});
@@ -464,7 +466,8 @@ void Renderer::drawPlaceholder(const Box& box, const Affine& t, double alpha) {
   quad(t, box, grey, grey);
   // Cells of 10 units, larger on a placeholder so big that it would take thousands of them.
   const double cell = std::max(10.0, std::max(box.w, box.h) / 64);
-  int cols = static_cast<int>(std::ceil(box.w / cell)), rows = static_cast<int>(std::ceil(box.h / cell));
+  int cols = static_cast<int>(std::ceil(box.w / cell)),
+      rows = static_cast<int>(std::ceil(box.h / cell));
   for (int j = 0; j < rows; ++j)
     for (int i = j % 2; i < cols; i += 2) {
       double x = box.x + i * cell, y = box.y + j * cell;
@@ -540,7 +543,8 @@ Renderer::LabelEntry* Renderer::labelTexture(const std::string& utf8, const std:
   if (it == labels_.end()) {
     LabelEntry e;
     TTF_Font* f = utf8.empty() ? nullptr : font(fontName, px);
-    if (SDL_Surface* s = f ? TTF_RenderUTF8_Blended(f, utf8.c_str(), {255, 255, 255, 255}) : nullptr) {
+    if (SDL_Surface* s =
+            f ? TTF_RenderUTF8_Blended(f, utf8.c_str(), {255, 255, 255, 255}) : nullptr) {
       e.tex = SDL_CreateTextureFromSurface(r_, s);
       e.w = s->w;
       e.h = s->h;
@@ -635,8 +639,8 @@ void Renderer::drawAlert(const Alert& a) {
 // ---------------------------------------------------------------------------------- offscreen
 
 Offscreen::Offscreen(int w, int h) {
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
-                                            SDL_PIXELFORMAT_RGB888);
+  surface_ =
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGB888);
   if (!surface_) return;
   sdl_ = SDL_CreateSoftwareRenderer(surface_);
   if (!sdl_) return;

@@ -97,8 +97,7 @@ class Renderer {
   void strokeBox(const Affine& t, const Box& b, double width, Color c);
   void roundedPath(const Box& b, double r, int segs, std::vector<SDL_FPoint>& out) const;
   // A rounded box filled as a fan from its centre, shaded from top to bottom.
-  void roundedFan(const Affine& t, const Box& b, double radius, int segs, Color top,
-                  Color bottom);
+  void roundedFan(const Affine& t, const Box& b, double radius, int segs, Color top, Color bottom);
   void pushClip(const Box& contentBox);
   void popClip();
   SDL_Texture* imageTexture(const std::string& path);

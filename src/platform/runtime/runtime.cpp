@@ -104,12 +104,18 @@ double ease(Easing e, double t) {
   if (!(t > 0)) return 0;
   if (t >= 1) return 1;
   switch (e) {
-    case Easing::Linear: return t;
-    case Easing::InQuad: return t * t;
-    case Easing::OutQuad: return t * (2 - t);
-    case Easing::InOutQuad: return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t;
-    case Easing::InExpo: return std::pow(2.0, 10 * (t - 1));
-    case Easing::OutExpo: return 1 - std::pow(2.0, -10 * t);
+    case Easing::Linear:
+      return t;
+    case Easing::InQuad:
+      return t * t;
+    case Easing::OutQuad:
+      return t * (2 - t);
+    case Easing::InOutQuad:
+      return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Easing::InExpo:
+      return std::pow(2.0, 10 * (t - 1));
+    case Easing::OutExpo:
+      return 1 - std::pow(2.0, -10 * t);
     case Easing::InOutExpo:
       return t < 0.5 ? 0.5 * std::pow(2.0, 20 * t - 10) : 1 - 0.5 * std::pow(2.0, -20 * t + 10);
   }
@@ -330,9 +336,10 @@ void Runtime::step() {
       if (done) done();
     }
   }
-  im.transitions.erase(std::remove_if(im.transitions.begin(), im.transitions.end(),
-                                      [](const TransitionHandle& h) { return h->done || h->cancelled; }),
-                       im.transitions.end());
+  im.transitions.erase(
+      std::remove_if(im.transitions.begin(), im.transitions.end(),
+                     [](const TransitionHandle& h) { return h->done || h->cancelled; }),
+      im.transitions.end());
 
   // Frame listeners; ones removed meanwhile are skipped and swept afterwards.
   const size_t nl = im.frameListeners.size();

@@ -27,13 +27,13 @@ class WebViews;
 
 struct Metrics {
   double contentWidth = 320, contentHeight = 480;
-  double scale = 1;                                // pixels per content unit
+  double scale = 1;  // pixels per content unit
   double actualContentWidth = 320, actualContentHeight = 480;
-  double screenOriginX = 0, screenOriginY = 0;     // content point of the screen's top-left
+  double screenOriginX = 0, screenOriginY = 0;  // content point of the screen's top-left
   double safeScreenOriginX = 0, safeScreenOriginY = 0;
   double safeActualContentWidth = 320, safeActualContentHeight = 480;
   int pixelWidth = 320, pixelHeight = 480;
-  int safeInsetTop = 0, safeInsetBottom = 0;       // pixels
+  int safeInsetTop = 0, safeInsetBottom = 0;  // pixels
 
   // Letterbox: scale = min(pw / 320, ph / 480); the long side gets the margins.
   static Metrics compute(int pixelWidth, int pixelHeight, int safeTop, int safeBottom);
@@ -51,12 +51,12 @@ struct RuntimeOptions {
   int safeTop = 0, safeBottom = 0;
   std::string platformName = "Linux";  // "Android" for an Android device
   std::string platformVersion;
-  std::string documentsDir;            // made if missing; empty: a fresh temp dir (tests);
-                                       // the command line fills in the user's default
-  std::string resourceDir;             // where image/ and the fonts are
-  std::optional<LocalDate> date;       // the local date the app sees; empty: today
-  bool secondAdSdk = false;            // a recording second ad SDK instead of none
-  bool window = false;                 // a real window: open URLs with the desktop's opener
+  std::string documentsDir;       // made if missing; empty: a fresh temp dir (tests);
+                                  // the command line fills in the user's default
+  std::string resourceDir;        // where image/ and the fonts are
+  std::optional<LocalDate> date;  // the local date the app sees; empty: today
+  bool secondAdSdk = false;       // a recording second ad SDK instead of none
+  bool window = false;            // a real window: open URLs with the desktop's opener
 };
 
 using TimerHandle = std::shared_ptr<struct TimerEntry>;
@@ -66,8 +66,8 @@ enum class Easing { Linear, InQuad, OutQuad, InOutQuad, InExpo, OutExpo, InOutEx
 double ease(Easing e, double t);  // t in 0..1 -> 0..1, ease(e,0)=0 and ease(e,1)=1
 
 struct TransitionOptions {
-  double time = 500;   // ms
-  double delay = 0;    // ms before it starts; the start value is read when it starts
+  double time = 500;  // ms
+  double delay = 0;   // ms before it starts; the start value is read when it starts
   Easing easing = Easing::Linear;
   std::function<void()> onComplete;
 };
@@ -98,7 +98,7 @@ class Runtime {
   const GroupPtr& stagePtr() const { return stage_; }
 
   // --- clock
-  int64_t ticks() const { return now_; }            // 1 ms = 30 ticks
+  int64_t ticks() const { return now_; }  // 1 ms = 30 ticks
   double nowMs() const { return now_ / 30.0; }
   int64_t frameCount() const { return frame_; }
   // Runs frames until the clock has moved by ms (virtual clock).

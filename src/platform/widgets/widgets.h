@@ -11,11 +11,11 @@
 namespace kv {
 
 struct ButtonSpec {
-  std::string defaultFile;        // idle image
-  std::string overFile;           // pressed image; empty: the idle image
-  double width = 0, height = 0;   // idle size
+  std::string defaultFile;               // idle image
+  std::string overFile;                  // pressed image; empty: the idle image
+  double width = 0, height = 0;          // idle size
   double overWidth = 0, overHeight = 0;  // pressed size; 0: the idle size
-  double x = 0, y = 0;            // centre
+  double x = 0, y = 0;                   // centre
   std::function<void()> onRelease;
   std::function<void()> onPress;  // optional
 };
@@ -49,11 +49,11 @@ std::shared_ptr<Button> newButton(Group* parent, const std::string& file, double
                                   std::function<void()> onRelease);
 
 struct ScrollViewSpec {
-  double x = 160, y = 240;            // position of the anchor point
+  double x = 160, y = 240;  // position of the anchor point
   double anchorX = 0.5, anchorY = 0.5;
-  double width = 320, height = 480;   // the frame
+  double width = 320, height = 480;         // the frame
   bool horizontal = true, vertical = true;  // which axes scroll (a false one is locked)
-  std::optional<Color> background;    // none: transparent
+  std::optional<Color> background;          // none: transparent
 };
 
 // A clipped panel whose content scrolls with a drag. The content's coordinates start at the
@@ -67,7 +67,7 @@ class ScrollView : public Group {
   explicit ScrollView(const ScrollViewSpec& spec);
   const ScrollViewSpec& spec() const { return spec_; }
 
-  void insert(const ObjectPtr& obj);   // into the content
+  void insert(const ObjectPtr& obj);  // into the content
   Group& content() { return *content_; }
   const GroupPtr& contentPtr() const { return content_; }
 
