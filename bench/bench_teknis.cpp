@@ -8,13 +8,13 @@
 #include <sstream>
 #include <string>
 
-#include "content/content.h"
+#include "app/content.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene.h"
-#include "shell/app.h"
-#include "test/live_test.h"
-#include "test/scenes.h"
+#include "shell/startup.h"
+#include "exam/live.h"
+#include "app/scenes.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ struct App {
     o.resourceDir = KELVORA_TEST_RESOURCES;
     rt = std::make_unique<kv::Runtime>(o);
     rt->setConsoleSink([](const std::string&) {});
-    kelvora::registerTestScenes(rt->scenes());
+    kelvora::registerScenes(rt->scenes());
     rt->scenes().registerScene("menuawal", [] { return std::make_unique<Blank>(); });
   }
   // Enters the scene and lets the previous one go.

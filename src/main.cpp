@@ -8,7 +8,7 @@
 #include "platform/driver/driver.h"
 #include "platform/render/render.h"
 #include "platform/render/resources.h"
-#include "shell/app.h"
+#include "shell/startup.h"
 #include "shell/config.h"
 
 int main(int argc, char** argv) {

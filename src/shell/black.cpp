@@ -1,8 +1,8 @@
 // black: draws nothing and repeats an alert every 200 ms. No scene leads here.
+#include "app/scenes.h"
 #include "platform/native/native.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene.h"
-#include "shell/scenes.h"
 
 namespace kelvora {
 namespace {
@@ -26,6 +26,6 @@ class Black : public kv::Scene {
 
 }  // namespace
 
-std::unique_ptr<kv::Scene> newBlack() { return std::make_unique<Black>(); }
+std::unique_ptr<kv::Scene> scenes::black() { return std::make_unique<Black>(); }
 
 }  // namespace kelvora

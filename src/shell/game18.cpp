@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/widgets.h"
-#include "shell/app.h"
-#include "shell/scenes.h"
+#include "shell/startup.h"
 
 namespace kelvora {
 namespace {
@@ -111,6 +111,6 @@ class Game18 : public kv::Scene {
 
 }  // namespace
 
-std::unique_ptr<kv::Scene> newGame18() { return std::make_unique<Game18>(); }
+std::unique_ptr<kv::Scene> scenes::game18() { return std::make_unique<Game18>(); }
 
 }  // namespace kelvora

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "app/scenes.h"
 #include "platform/ads/ads.h"
 #include "platform/native/native.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/widgets.h"
 #include "shell/config.h"
-#include "shell/scenes.h"
 
 namespace kelvora {
 
@@ -242,6 +242,6 @@ void onDocumentEvent(kv::Runtime& rt, const kv::WebEvent& e) {
   if (e.errorCode) rt.alerts().show("Error!", e.errorMessage, {"OK"});
 }
 
-std::unique_ptr<kv::Scene> newMenuawal() { return std::make_unique<Menuawal>(); }
+std::unique_ptr<kv::Scene> scenes::menuawal() { return std::make_unique<Menuawal>(); }
 
 }  // namespace kelvora

@@ -1,7 +1,9 @@
-// splash: the start image, for three seconds, then the main menu.
+// splash: the start image, for three seconds, then the main menu (or the scene the command
+// line names).
+#include "app/scenes.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene.h"
-#include "shell/scenes.h"
+#include "shell/startup.h"
 
 namespace kelvora {
 namespace {
@@ -18,7 +20,7 @@ class Splash : public kv::Scene {
                                   m.actualContentHeight);
     image->setPosition(m.contentWidth / 2, m.contentHeight / 2);
 
-    kemenu_ = [] { kv::rt().scenes().gotoScene("menuawal"); };
+    kemenu_ = [] { kv::rt().scenes().gotoScene(firstScene()); };
     timer1_ = rt.delay(3000, kemenu_);
     return group;
   }
@@ -32,6 +34,6 @@ class Splash : public kv::Scene {
 
 }  // namespace
 
-std::unique_ptr<kv::Scene> newSplash() { return std::make_unique<Splash>(); }
+std::unique_ptr<kv::Scene> scenes::splash() { return std::make_unique<Splash>(); }
 
 }  // namespace kelvora

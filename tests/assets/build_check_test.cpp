@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "content/content.h"
+#include "app/content.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The answer keys and the university table as the app holds them.
-#include "content/content.h"
+#include "app/content.h"
 
 #include <gtest/gtest.h>
 

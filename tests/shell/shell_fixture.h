@@ -17,7 +17,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/widgets.h"
-#include "shell/app.h"
+#include "shell/startup.h"
 
 namespace shelltest {
 

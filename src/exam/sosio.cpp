@@ -1,4 +1,5 @@
-#include "test/tests.h"
+#include "app/scenes.h"
+#include "exam/competence.h"
 
 namespace kelvora {
 
@@ -16,5 +17,7 @@ const LiveTestConfig& sosio() {
   };
   return c;
 }
+
+std::unique_ptr<kv::Scene> scenes::sosio() { return std::make_unique<LiveTest>(kelvora::sosio()); }
 
 }  // namespace kelvora

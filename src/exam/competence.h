@@ -1,7 +1,7 @@
 // The three competence tests of the main menu, each a row of values of the live test template.
 #pragma once
 
-#include "test/live_test.h"
+#include "exam/live.h"
 
 namespace kelvora {
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/form.h"
 #include "platform/display/display.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene.h"
@@ -52,21 +53,6 @@ struct StripColors {
   kv::Color correct;     // after the finish
   kv::Color wrong;       // after the finish, wrong or blank
 };
-
-// The four screen-height classes of the live template, by actual content height:
-// 1 up to 500, 2 over 500 up to 600, 3 over 600 under 700, 4 from 700 on.
-int heightClass(double actualContentHeight);
-
-// Fit-scale: shrinks the object (aspect kept, about its anchor) until its natural size fits
-// both limits; never enlarges unless asked to.
-void fitScale(kv::DisplayObject& obj, double naturalW, double naturalH, double widthLimit,
-              double heightLimit, bool enlarge = false);
-
-// The default number-to-text form: at most 14 significant digits, no point for whole numbers.
-std::string numberText(double v);
-
-// The countdown's text: unpadded minutes, a colon, two-digit seconds.
-std::string clockText(int minutes, int seconds);
 
 class LiveTest : public kv::Scene {
  public:

@@ -1,14 +1,15 @@
-#include "test/live_test.h"
+#include "exam/live.h"
 
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
-#include "content/content.h"
+#include "app/content.h"
+#include "app/files.h"
+#include "app/form.h"
+#include "app/values.h"
 #include "platform/ads/ads.h"
 #include "platform/native/native.h"
-#include "shell/app.h"
-#include "test/score_file.h"
 
 namespace kelvora {
 
@@ -32,35 +33,6 @@ std::shared_ptr<kv::Text> makeText(kv::Group* parent, const std::string& text, d
 }
 
 }  // namespace
-
-int heightClass(double h) {
-  if (h <= 500) return 1;
-  if (h <= 600) return 2;
-  if (h < 700) return 3;
-  return 4;
-}
-
-void fitScale(kv::DisplayObject& obj, double naturalW, double naturalH, double widthLimit,
-              double heightLimit, bool enlarge) {
-  if (naturalW <= 0 || naturalH <= 0) return;  // nothing to measure (missing image)
-  double s = heightLimit / naturalH;
-  if (naturalW * s > widthLimit) s = widthLimit / naturalW;
-  if (!enlarge && s > 1) return;
-  obj.setScale(s, s);
-}
-
-std::string numberText(double v) {
-  if (v == 0) return "0";
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14g", v);
-  return buf;
-}
-
-std::string clockText(int minutes, int seconds) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%d:%02d", minutes, seconds);
-  return buf;
-}
 
 LiveTest::LiveTest(const LiveTestConfig& cfg) : cfg_(cfg) {}
 

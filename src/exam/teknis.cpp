@@ -1,4 +1,5 @@
-#include "test/tests.h"
+#include "app/scenes.h"
+#include "exam/competence.h"
 
 namespace kelvora {
 
@@ -15,6 +16,10 @@ const LiveTestConfig& teknis() {
       .adDelays = {12000, 240000, 550000, 910000},
   };
   return c;
+}
+
+std::unique_ptr<kv::Scene> scenes::teknis() {
+  return std::make_unique<LiveTest>(kelvora::teknis());
 }
 
 }  // namespace kelvora

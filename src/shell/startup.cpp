@@ -1,16 +1,15 @@
 // The start-up script: runs once when the app starts.
-#include "shell/app.h"
+#include "shell/startup.h"
 
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/scenes.h"
 #include "platform/native/native.h"
 #include "platform/scene/scene.h"
 #include "shell/config.h"
-#include "shell/scenes.h"
-#include "test/scenes.h"
 
 namespace kelvora {
 namespace {
@@ -44,10 +43,12 @@ long dateNumber(const kv::LocalDate& d) {
 
 }  // namespace
 
-AppValues& app() {
-  static AppValues v;
-  return v;
+std::string& firstSceneRef() {
+  static std::string name = "menuawal";
+  return name;
 }
+
+const std::string& firstScene() { return firstSceneRef(); }
 
 kv::GroupPtr appRoot() { return rootRef().lock(); }
 
@@ -83,10 +84,11 @@ void onAdEvent(kv::Runtime& rt, const kv::AdEvent& e) {
   }
 }
 
-void startApp(kv::Runtime& rt) {
+void startApp(kv::Runtime& rt, const std::string& first) {
   // Every value starts from its default on each start (tests start the app many times).
   AppValues& v = app();
   v = AppValues{};
+  firstSceneRef() = first;
 
   // The order matters: every step runs before the app handles any event.
   rt.system().setStatusBar("default");
@@ -116,8 +118,7 @@ void startApp(kv::Runtime& rt) {
   v.fabout = [] {};
 
   // The back key is handled only once the splash has been built.
-  registerShellScenes(rt.scenes());
-  registerTestScenes(rt.scenes());
+  registerScenes(rt.scenes());
   rt.scenes().gotoScene("splash");
   root->insert(rt.scenes().root());
   rt.addKeyListener([&rt](const kv::KeyEvent& e) { return onKey(rt, e); });

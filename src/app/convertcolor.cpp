@@ -1,4 +1,4 @@
-#include "shell/convertcolor.h"
+#include "app/convertcolor.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // Accessors over the tables generated from content/ at build time.
-#include "content/content.h"
+#include "app/content.h"
 
 #include <map>
 
-#include "content/tables.h"
+#include "app/tables.h"
 
 namespace kelvora::content {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "content/content.h"
+#include "app/content.h"
 #include "platform/ads/ads.h"
 #include "platform/display/display.h"
 #include "platform/native/native.h"
@@ -21,10 +21,10 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/widgets.h"
-#include "shell/app.h"
+#include "shell/startup.h"
 #include "support/images.h"
-#include "test/live_test.h"
-#include "test/scenes.h"
+#include "exam/live.h"
+#include "app/scenes.h"
 
 namespace kt {
 
@@ -52,7 +52,7 @@ class Harness {
     o.resourceDir = resources;
     rt = std::make_unique<kv::Runtime>(o);
     rt->setConsoleSink([this](const std::string& l) { console.push_back(l); });
-    kelvora::registerTestScenes(rt->scenes());
+    kelvora::registerScenes(rt->scenes());
     rt->scenes().registerScene("menuawal", [] { return std::make_unique<Blank>(); });
   }
   ~Harness() {

@@ -1,0 +1,36 @@
+// Every scene of the app, by name. A scene change names a scene; this registry knows them all,
+// so no subsystem includes another's scenes. Each subsystem defines its own makers below.
+#pragma once
+
+#include <memory>
+
+namespace kv {
+class Scene;
+class SceneManager;
+}  // namespace kv
+
+namespace kelvora {
+
+// Registers every scene with the scene manager.
+void registerScenes(kv::SceneManager& sm);
+
+namespace scenes {
+using Maker = std::unique_ptr<kv::Scene> (*)();
+
+// The app shell.
+std::unique_ptr<kv::Scene> splash();
+std::unique_ptr<kv::Scene> menuawal();
+std::unique_ptr<kv::Scene> game18();
+std::unique_ptr<kv::Scene> black();
+
+// The competence tests.
+std::unique_ptr<kv::Scene> teknis();
+std::unique_ptr<kv::Scene> manajerial();
+std::unique_ptr<kv::Scene> sosio();
+
+// Civil-service packages.
+
+// University entrance.
+
+}  // namespace scenes
+}  // namespace kelvora

@@ -1,0 +1,10 @@
+#include "app/values.h"
+
+namespace kelvora {
+
+AppValues& app() {
+  static AppValues v;
+  return v;
+}
+
+}  // namespace kelvora
