@@ -13,7 +13,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene.h"
 #include "shell/startup.h"
-#include "exam/live.h"
+#include "exam/scene.h"
 #include "app/scenes.h"
 
 namespace {
@@ -36,10 +36,10 @@ struct App {
     rt->scenes().registerScene("menuawal", [] { return std::make_unique<Blank>(); });
   }
   // Enters the scene and lets the previous one go.
-  kelvora::LiveTest& enter(const std::string& name) {
+  kelvora::TestScene& enter(const std::string& name) {
     rt->scenes().gotoScene(name);
     rt->step();
-    return *dynamic_cast<kelvora::LiveTest*>(rt->scenes().current());
+    return *dynamic_cast<kelvora::TestScene*>(rt->scenes().current());
   }
   void answerAll() {
     const auto& key = kelvora::content::answerKey("teknis");

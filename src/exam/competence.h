@@ -1,12 +1,12 @@
-// The three competence tests of the main menu, each a row of values of the live test template.
+// The three competence tests of the main menu, each a row of values of the live template.
 #pragma once
 
-#include "exam/live.h"
+#include "exam/scene.h"
 
 namespace kelvora {
 
-const LiveTestConfig& teknis();
-const LiveTestConfig& manajerial();
-const LiveTestConfig& sosio();
+const TestSpec& teknis();
+const TestSpec& manajerial();
+const TestSpec& sosio();
 
 }  // namespace kelvora

@@ -3,8 +3,8 @@
 
 namespace kelvora {
 
-const LiveTestConfig& manajerial() {
-  static const LiveTestConfig c{
+const TestSpec& manajerial() {
+  static const TestSpec c{
       .scene = "manajerial",
       .title = "Kompetensi Manajerial",
       .titleSize = 15,
@@ -19,7 +19,7 @@ const LiveTestConfig& manajerial() {
 }
 
 std::unique_ptr<kv::Scene> scenes::manajerial() {
-  return std::make_unique<LiveTest>(kelvora::manajerial());
+  return std::make_unique<TestScene>(kelvora::manajerial());
 }
 
 }  // namespace kelvora

@@ -3,8 +3,8 @@
 
 namespace kelvora {
 
-const LiveTestConfig& sosio() {
-  static const LiveTestConfig c{
+const TestSpec& sosio() {
+  static const TestSpec c{
       .scene = "sosio",
       .title = "Sosio Kultural",
       .titleSize = 18,
@@ -18,6 +18,6 @@ const LiveTestConfig& sosio() {
   return c;
 }
 
-std::unique_ptr<kv::Scene> scenes::sosio() { return std::make_unique<LiveTest>(kelvora::sosio()); }
+std::unique_ptr<kv::Scene> scenes::sosio() { return std::make_unique<TestScene>(kelvora::sosio()); }
 
 }  // namespace kelvora

@@ -3,8 +3,8 @@
 
 namespace kelvora {
 
-const LiveTestConfig& teknis() {
-  static const LiveTestConfig c{
+const TestSpec& teknis() {
+  static const TestSpec c{
       .scene = "teknis",
       .title = "Kompetensi Teknis",
       .titleSize = 18,
@@ -19,7 +19,7 @@ const LiveTestConfig& teknis() {
 }
 
 std::unique_ptr<kv::Scene> scenes::teknis() {
-  return std::make_unique<LiveTest>(kelvora::teknis());
+  return std::make_unique<TestScene>(kelvora::teknis());
 }
 
 }  // namespace kelvora

@@ -186,12 +186,13 @@ TEST(StripTouch, TouchingTheShownCellReloadsItsQuestion) {
   Harness h;
   h.enter("teknis");
   h.tapCell(2);
-  kv::Image* before = h.images(kTeknis)[0];
+  // Tagged, since a freed image's address may come back for the new one.
+  h.images(kTeknis)[0]->name = "before";
   h.questionView()->scrollTo(std::nullopt, -40);
   h.jwb()[1] = "D";
   h.tapCell(2);
   ASSERT_EQ(h.images(kTeknis).size(), 1u);
-  EXPECT_NE(h.images(kTeknis)[0], before);
+  EXPECT_EQ(h.images(kTeknis)[0]->name, "");
   EXPECT_EQ(h.questionView()->scrollY(), 0);
   EXPECT_EQ(h.answerRow(), "ABCdE");
 }

@@ -23,7 +23,8 @@
 #include "platform/widgets/widgets.h"
 #include "shell/startup.h"
 #include "support/images.h"
-#include "exam/live.h"
+#include "app/form.h"
+#include "exam/scene.h"
 #include "app/scenes.h"
 
 namespace kt {
@@ -69,8 +70,8 @@ class Harness {
     rt->step();
   }
   std::string scene() const { return rt->scenes().currentName(); }
-  kelvora::LiveTest& test() {
-    auto* t = dynamic_cast<kelvora::LiveTest*>(rt->scenes().current());
+  kelvora::TestScene& test() {
+    auto* t = dynamic_cast<kelvora::TestScene*>(rt->scenes().current());
     EXPECT_NE(t, nullptr);
     return *t;
   }
