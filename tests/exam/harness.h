@@ -36,6 +36,7 @@ class Blank : public kv::Scene {
 
 struct Screen {
   int w = 320, h = 480, safeTop = 0, safeBottom = 0;
+  bool secondAds = false;  // a recording second ad SDK
 };
 
 inline bool shown(const kv::DisplayObject& o) {
@@ -50,6 +51,7 @@ class Harness {
     o.pixelHeight = s.h;
     o.safeTop = s.safeTop;
     o.safeBottom = s.safeBottom;
+    o.secondAdSdk = s.secondAds;
     o.resourceDir = resources;
     rt = std::make_unique<kv::Runtime>(o);
     rt->setConsoleSink([this](const std::string& l) { console.push_back(l); });
