@@ -10,7 +10,7 @@
 
 #include "platform/display/display.h"
 #include "platform/render/renderer.h"
-#include "platform/render/resources.h"
+#include "platform/resources/resources.h"
 #include "platform/runtime/runtime.h"
 #include "support/images.h"
 

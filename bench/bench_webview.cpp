@@ -9,8 +9,9 @@
 #include <string>
 
 #include "platform/native/native.h"
-#include "platform/native/webview_internal.h"
 #include "platform/runtime/runtime.h"
+#include "platform/webview/webview.h"
+#include "platform/webview/webview_internal.h"
 
 namespace {
 

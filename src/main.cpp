@@ -5,11 +5,11 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/driver/driver.h"
-#include "platform/render/render.h"
-#include "platform/render/resources.h"
-#include "shell/startup.h"
+#include "platform/host/command_line.h"
+#include "platform/host/driver.h"
+#include "platform/host/window.h"
 #include "shell/config.h"
+#include "shell/startup.h"
 
 int main(int argc, char** argv) {
   auto cmd = kv::parseCommandLine(argc, argv, std::cerr);

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/native/native.h"
+#include "platform/webview/webview.h"
 
 namespace kelvora::settings {
 

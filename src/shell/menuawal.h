@@ -3,6 +3,7 @@
 
 #include "platform/native/native.h"
 #include "platform/runtime/runtime.h"
+#include "platform/webview/webview.h"
 
 namespace kelvora {
 

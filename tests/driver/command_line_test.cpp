@@ -1,4 +1,6 @@
 // The command line: defaults, every option, and the bad ones.
+#include "platform/host/command_line.h"
+
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 
@@ -7,8 +9,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "platform/driver/driver.h"
 
 namespace {
 

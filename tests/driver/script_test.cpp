@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "platform/ads/ads.h"
-#include "platform/driver/driver.h"
+#include "platform/host/driver.h"
 #include "platform/native/native.h"
 #include "platform/scene/scene.h"
+#include "platform/webview/webview.h"
 #include "platform/widgets/widgets.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/ads/ads.h"
 #include "platform/display/display.h"
 #include "platform/native/native.h"
-#include "platform/render/resources.h"
+#include "platform/resources/resources.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/widgets.h"

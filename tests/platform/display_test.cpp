@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/render/resources.h"
+#include "platform/resources/resources.h"
 #include "platform/runtime/runtime.h"
 
 namespace {

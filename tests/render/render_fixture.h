@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/host/window.h"
 #include "platform/render/render.h"
-#include "platform/render/resources.h"
+#include "platform/resources/resources.h"
 #include "platform/runtime/runtime.h"
 #include "support/images.h"
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/native/webview_internal.h"
-#include "platform/render/resources.h"
+#include "platform/resources/resources.h"
+#include "platform/webview/webview_internal.h"
 
 namespace kvtest {
 namespace {

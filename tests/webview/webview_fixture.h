@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "platform/native/native.h"
-#include "platform/native/webview_internal.h"
 #include "platform/runtime/runtime.h"
+#include "platform/webview/webview.h"
+#include "platform/webview/webview_internal.h"
 #include "support/images.h"
 
 namespace kvtest {

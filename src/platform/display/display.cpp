@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "platform/render/resources.h"
-#include "platform/runtime/runtime.h"
+#include <cstdio>
+#include <cstdlib>
 
 namespace kv {
 
@@ -38,7 +37,14 @@ std::optional<Box> drawnBounds(const Group& g) {
   return out;
 }
 
-Group* stageOrNull() { return Runtime::exists() ? &Runtime::current().stage() : nullptr; }
+std::vector<DisplayHost*>& hosts() {
+  static std::vector<DisplayHost*> v;
+  return v;
+}
+
+DisplayHost* host() { return hosts().empty() ? nullptr : hosts().back(); }
+
+Group* stageOrNull() { return host() ? &host()->stage() : nullptr; }
 
 }  // namespace
 
@@ -54,9 +60,20 @@ Box Affine::mapBox(const Box& b) const {
   return {l, tp, r - l, bt - tp};
 }
 
+void installDisplayHost(DisplayHost* h) { hosts().push_back(h); }
+
+void uninstallDisplayHost(DisplayHost* h) {
+  auto& v = hosts();
+  v.erase(std::remove(v.begin(), v.end(), h), v.end());
+}
+
 Group& parentOrStage(Group* parent) {
   if (parent) return *parent;
-  return Runtime::current().stage();
+  if (!host()) {
+    std::fprintf(stderr, "kelvora: no runtime\n");
+    std::abort();
+  }
+  return host()->stage();
 }
 
 uint64_t lastSerial() { return gSerial; }
@@ -141,7 +158,7 @@ DisplayObject::~DisplayObject() = default;
 // Only what is on the stage is drawn: changes to a removed object (a transition or a timer
 // still at work on it) need no redraw. Putting an object on the stage marks its new parent.
 void DisplayObject::markDirty() const {
-  if (Runtime::exists() && onStage()) Runtime::current().markDirty();
+  if (host() && onStage()) host()->changed();
 }
 
 namespace {
@@ -541,7 +558,7 @@ std::shared_ptr<Text> newText(Group* parent, const std::string& text, double x, 
 
 void remove(DisplayObject* obj) {
   if (!obj) return;
-  if (Runtime::exists()) Runtime::current().removeFrameListener(obj);
+  if (host()) host()->released(obj);
   obj->removeSelf();
 }
 

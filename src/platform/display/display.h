@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/resources/resources.h"
+
 namespace kv {
 
 struct Color {
@@ -249,9 +251,6 @@ class Image : public DisplayObject {
   double maskX_ = 0, maskY_ = 0;
 };
 
-// The bold system font, for texts that name no font file.
-inline constexpr const char* kSystemFontBold = "<system-bold>";
-
 class Text : public DisplayObject {
  public:
   Text(std::string text, std::string font, double size);
@@ -273,6 +272,21 @@ class Text : public DisplayObject {
   friend class DisplayObject;
 };
 
+// What the display tree needs of the runtime that shows it: the stage, where objects made
+// without a parent go; a mark that what is drawn changed; and the end of an object's per-frame
+// work when it is removed. The runtime installs itself; the newest one installed is current.
+class DisplayHost {
+ public:
+  virtual Group& stage() = 0;
+  virtual void changed() = 0;
+  virtual void released(const DisplayObject* obj) = 0;
+
+ protected:
+  ~DisplayHost() = default;
+};
+void installDisplayHost(DisplayHost* host);
+void uninstallDisplayHost(DisplayHost* host);
+
 // Creation helpers. A null parent puts the object on the stage (topmost), where the scene
 // manager adopts it into a scene; see SceneManager.
 GroupPtr newGroup(Group* parent = nullptr);
@@ -287,7 +301,7 @@ std::shared_ptr<Text> newText(Group* parent, const std::string& text, double x, 
 // The serial of the newest object made so far (0 before any): marks for the scene manager.
 uint64_t lastSerial();
 
-// The given parent, or the stage of the current runtime when there is none.
+// The given parent, or the stage of the current host when there is none.
 Group& parentOrStage(Group* parent);
 
 // Removal that accepts no object: unregisters the object's frame listener, then removes it.

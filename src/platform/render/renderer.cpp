@@ -12,9 +12,9 @@
 #include <cmath>
 
 #include "platform/ads/ads.h"
-#include "platform/render/cache_internal.h"
 #include "platform/render/render.h"
-#include "platform/render/resources.h"
+#include "platform/resources/resources.h"
+#include "platform/webview/webview.h"
 #include "platform/widgets/widgets.h"
 
 namespace kv::render {

@@ -9,8 +9,9 @@
 
 #include "platform/ads/ads.h"
 #include "platform/native/native.h"
-#include "platform/render/resources.h"
+#include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
+#include "platform/webview/webview.h"
 
 namespace kv {
 
@@ -125,6 +126,17 @@ double ease(Easing e, double t) {
 // --- the runtime's private state
 
 struct Runtime::Impl {
+  // The display tree's way to this runtime.
+  struct Link : DisplayHost {
+    Runtime& rt;
+    explicit Link(Runtime& r) : rt(r) {}
+    Group& stage() override { return rt.stage(); }
+    void changed() override { rt.markDirty(); }
+    void released(const DisplayObject* obj) override { rt.removeFrameListener(obj); }
+  };
+  Link link;
+  explicit Impl(Runtime& rt) : link(rt) {}
+
   std::unique_ptr<System> system;
   std::unique_ptr<Alerts> alerts;
   std::unique_ptr<Ads> ads;
@@ -204,10 +216,13 @@ static bool collectHits(const ObjectPtr& o, double x, double y, std::vector<Obje
 
 // --- construction
 
-Runtime::Runtime(RuntimeOptions opts) : impl_(std::make_unique<Impl>()), opts_(std::move(opts)) {
+Runtime::Runtime(RuntimeOptions opts)
+    : impl_(std::make_unique<Impl>(*this)), opts_(std::move(opts)) {
   metrics_ = Metrics::compute(opts_.pixelWidth, opts_.pixelHeight, opts_.safeTop, opts_.safeBottom);
   stage_ = std::make_shared<Group>();
   runtimes().push_back(this);
+  installDisplayHost(&impl_->link);
+  setResourceConsole([](const std::string& line) { Runtime::current().print(line); });
   if (!opts_.resourceDir.empty()) setResourceRoot(opts_.resourceDir);
   impl_->system = std::make_unique<System>(*this);
   impl_->alerts = std::make_unique<Alerts>(*this);
@@ -234,8 +249,10 @@ Runtime::~Runtime() {
   while (stage_->numChildren() > 0) stage_->remove(stage_->child(stage_->numChildren() - 1).get());
   impl_->secondAds.reset();
   impl_->system.reset();
+  uninstallDisplayHost(&impl_->link);
   auto& v = runtimes();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  if (v.empty()) setResourceConsole({});
 }
 
 Runtime& Runtime::current() {

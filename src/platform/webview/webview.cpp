@@ -1,5 +1,7 @@
 // The embedded web view: native views above the stage that load pages on worker threads,
 // lay them out with litehtml, scroll with a drag and follow tapped links.
+#include "platform/webview/webview.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -7,8 +9,7 @@
 #include <cmath>
 #include <deque>
 
-#include "platform/native/native.h"
-#include "platform/native/webview_internal.h"
+#include "platform/webview/webview_internal.h"
 
 namespace kv {
 namespace {

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdint>
 
-#include "platform/native/webview_internal.h"
-#include "platform/render/resources.h"
+#include "platform/resources/resources.h"
+#include "platform/webview/webview_internal.h"
 
 namespace kv::web {
 namespace {

@@ -5,13 +5,17 @@
 // falls back to the bold system font with one console line.
 #pragma once
 
-#include <memory>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace kv {
+
+// The bold system font, for texts that name no font file.
+inline constexpr const char* kSystemFontBold = "<system-bold>";
 
 void setResourceRoot(const std::string& dir);
 const std::string& resourceRoot();
@@ -45,5 +49,12 @@ std::string cp1252ToUtf8(const std::string& bytes);
 
 // Drops every cached image and font (tests).
 void clearResourceCache();
+// Changes whenever cached images and fonts are dropped, so that what was made from them (a
+// renderer's textures) goes too.
+uint64_t resourceCacheGeneration();
+
+// Where the lines about missing images and fonts go: the runtime sends them to the app's
+// console while one runs; without a sink they go to standard error.
+void setResourceConsole(std::function<void(const std::string&)> sink);
 
 }  // namespace kv

@@ -13,8 +13,8 @@
 #include <set>
 
 #include "platform/display/display.h"
-#include "platform/native/webview_internal.h"
-#include "platform/render/resources.h"
+#include "platform/resources/resources.h"
+#include "platform/webview/webview_internal.h"
 
 namespace kv::web {
 namespace {

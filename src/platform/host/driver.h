@@ -1,26 +1,13 @@
-// The command line and the headless driver.
+// The headless driver: scripts of commands against a running app, and its JSON answers.
 #pragma once
 
 #include <functional>
 #include <iosfwd>
-#include <optional>
 #include <string>
 
 #include "platform/runtime/runtime.h"
 
 namespace kv {
-
-struct CommandLine {
-  RuntimeOptions runtime;
-  bool headless = false;
-  std::string script;  // file, "-" for standard input, empty for none
-  bool help = false;   // --help: print the usage and exit 0
-};
-
-// Parses the options; on a bad option prints the problem and the usage to err and returns
-// nothing (the caller exits 2).
-std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::ostream& err);
-std::string usage();
 
 // Runs a script against a running app. Answers go to out ("@ " lines), problems to err.
 // Returns the exit status: 0 at the end of the script or when the app quits ("@ quit"),

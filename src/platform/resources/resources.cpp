@@ -1,5 +1,5 @@
 // Images and fonts from the resource root, decoded once and cached.
-#include "platform/render/resources.h"
+#include "platform/resources/resources.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,10 +10,6 @@
 #include <cstdio>
 #include <map>
 #include <set>
-
-#include "platform/display/display.h"
-#include "platform/render/cache_internal.h"
-#include "platform/runtime/runtime.h"
 
 namespace kv {
 namespace {
@@ -51,10 +47,14 @@ Cache& cache() {
   return c;
 }
 
-// A console line: through the app's console when it runs, else stderr.
+std::function<void(const std::string&)>& consoleSink() {
+  static std::function<void(const std::string&)> sink;
+  return sink;
+}
+
 void consoleLine(const std::string& line) {
-  if (Runtime::exists())
-    Runtime::current().print(line);
+  if (consoleSink())
+    consoleSink()(line);
   else
     std::fprintf(stderr, "%s\n", line.c_str());
 }
@@ -276,5 +276,9 @@ std::string cp1252ToUtf8(const std::string& bytes) {
 void clearResourceCache() { cache().clear(); }
 
 uint64_t resourceCacheGeneration() { return cache().generation; }
+
+void setResourceConsole(std::function<void(const std::string&)> sink) {
+  consoleSink() = std::move(sink);
+}
 
 }  // namespace kv

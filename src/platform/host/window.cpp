@@ -1,13 +1,14 @@
 // The app window: SDL events in, frames on wall time at 30 fps, a redraw only on change.
+#include "platform/host/window.h"
+
 #include <SDL.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/driver/driver.h"
+#include "platform/host/driver.h"
 #include "platform/native/native.h"
-#include "platform/render/render.h"
 #include "platform/render/renderer.h"
 
 namespace kv {

@@ -9,8 +9,9 @@
 #include <fstream>
 #include <mutex>
 
-#include "platform/native/webview_internal.h"
-#include "platform/render/resources.h"
+#include "platform/resources/resources.h"
+#include "platform/webview/webview.h"
+#include "platform/webview/webview_internal.h"
 
 namespace kv::web {
 namespace {

@@ -1,4 +1,6 @@
 // The command line: options, their defaults and the usage.
+#include "platform/host/command_line.h"
+
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -8,8 +10,6 @@
 #include <ostream>
 #include <string_view>
 #include <system_error>
-
-#include "platform/driver/driver.h"
 
 namespace kv {
 namespace {

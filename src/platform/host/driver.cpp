@@ -1,5 +1,5 @@
 // The headless driver: the script interpreter and its JSON answers (`dump`, `state`).
-#include "platform/driver/driver.h"
+#include "platform/host/driver.h"
 
 #include <charconv>
 #include <cmath>
@@ -14,8 +14,9 @@
 #include "platform/ads/ads.h"
 #include "platform/native/native.h"
 #include "platform/render/render.h"
-#include "platform/render/resources.h"
+#include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
+#include "platform/webview/webview.h"
 
 namespace kv {
 namespace {
