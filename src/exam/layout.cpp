@@ -55,6 +55,7 @@ TestLayout liveLayout(const kv::Metrics& m) {
   // x of the background's width, measured from content x 0.
   l.clock = {(low ? 0.8 : 0.84) * m.actualContentWidth, safeTop + (low ? 17 : 15), "NexaB.otf", 20,
              kv::Color{0, 0, 0.5, 1}};
+  l.barFitWidth = m.actualContentWidth;
   const double off = originOffset(m);
   l.finish = l.home = {55 - off, 52 - off};
   l.cont = {50 - off, 47 - off};

@@ -26,6 +26,11 @@ struct TestLayout {
   TextPlace title;
   TextPlace clock;
 
+  // The frame: the background's opacity and the top and bottom bars with their fit width.
+  double backgroundAlpha = 0.1;
+  bool bars = true;
+  double barFitWidth = 320;
+
   // The question view: a scroll view centred on x 160.
   double viewY = 0;  // its top edge (viewAnchorY 0) or centre (0.5)
   double viewAnchorY = 0;

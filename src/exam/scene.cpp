@@ -59,7 +59,9 @@ void TestScene::drawHeaderLine() {
            {160, m_.screenOriginY + 13, "impact.ttf", 22, hex("ffdb82")});
 }
 
-void TestScene::drawTitle() { drawText(group_.get(), spec_.title, lay_.title); }
+void TestScene::drawTitle() {
+  if (!spec_.title.empty()) drawText(group_.get(), spec_.title, lay_.title);
+}
 
 void TestScene::drawClock() {
   countdown_ = std::make_unique<Countdown>(group_.get(), lay_.clock, spec_.minutes);
@@ -78,17 +80,20 @@ void TestScene::drawFrame() {
   auto bg = kv::newImageRect(g, "image/bgsoal.jpg", W, m_.safeActualContentHeight + 30);
   bg->setAnchor(0.5, 0);
   bg->setPosition(160, safeTop);
-  bg->setAlpha(0.1);
+  bg->setAlpha(lay_.backgroundAlpha);
 
-  auto top = kv::newImage(g, "image/topbar.png");
-  top->setAnchor(0.5, 0);
-  top->setPosition(160, safeTop);
-  fitScale(*top, top->naturalWidth(), top->naturalHeight(), W, kHeightLimit);
+  if (lay_.bars) {
+    auto top = kv::newImage(g, "image/topbar.png");
+    top->setAnchor(0.5, 0);
+    top->setPosition(160, safeTop);
+    fitScale(*top, top->naturalWidth(), top->naturalHeight(), lay_.barFitWidth, kHeightLimit);
 
-  auto bottom = kv::newImage(g, "image/botbar.png");
-  bottom->setAnchor(0.5, 1);
-  bottom->setPosition(160, 480 - m_.screenOriginY);
-  fitScale(*bottom, bottom->naturalWidth(), bottom->naturalHeight(), W, kHeightLimit);
+    auto bottom = kv::newImage(g, "image/botbar.png");
+    bottom->setAnchor(0.5, 1);
+    bottom->setPosition(160, 480 - m_.screenOriginY);
+    fitScale(*bottom, bottom->naturalWidth(), bottom->naturalHeight(), lay_.barFitWidth,
+             kHeightLimit);
+  }
 
   drawHeaderLine();
   drawTitle();
