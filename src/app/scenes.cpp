@@ -18,6 +18,15 @@ void registerScenes(kv::SceneManager& sm) {
       {"manajerial", scenes::manajerial},
       {"sosio", scenes::sosio},
       // Civil-service packages.
+      // University entrance: the tests.
+      {"saintek1", scenes::saintek1},
+      {"saintek2", scenes::saintek2},
+      {"saintek3", scenes::saintek3},
+      {"saintek4", scenes::saintek4},
+      {"tkpa1", scenes::tkpa1},
+      {"tkpa2", scenes::tkpa2},
+      {"tkpa3", scenes::tkpa3},
+      {"tkpa4", scenes::tkpa4},
       // University entrance.
   };
   for (const auto& [name, make] : kScenes) sm.registerScene(name, make);

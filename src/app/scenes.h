@@ -30,6 +30,16 @@ std::unique_ptr<kv::Scene> sosio();
 
 // Civil-service packages.
 
+// University entrance: the tests.
+std::unique_ptr<kv::Scene> saintek1();
+std::unique_ptr<kv::Scene> saintek2();
+std::unique_ptr<kv::Scene> saintek3();
+std::unique_ptr<kv::Scene> saintek4();
+std::unique_ptr<kv::Scene> tkpa1();
+std::unique_ptr<kv::Scene> tkpa2();
+std::unique_ptr<kv::Scene> tkpa3();
+std::unique_ptr<kv::Scene> tkpa4();
+
 // University entrance.
 
 }  // namespace scenes
