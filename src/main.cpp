@@ -8,6 +8,7 @@
 #include "platform/host/command_line.h"
 #include "platform/host/driver.h"
 #include "platform/host/window.h"
+#include "platform/scene/scene.h"
 #include "shell/config.h"
 #include "shell/startup.h"
 
@@ -41,7 +42,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   kv::Runtime rt(cmd->runtime);
-  kelvora::startApp(rt);
+  if (cmd->scene.empty())
+    kelvora::startApp(rt);
+  else
+    kelvora::startApp(rt, cmd->scene);
+  // Checked once every scene is registered, before a frame runs.
+  if (!cmd->scene.empty() && !rt.scenes().registered(cmd->scene)) {
+    std::cerr << "kelvora: --scene: " << kv::unknownScene(rt, cmd->scene) << "\n";
+    return 2;
+  }
   if (!cmd->headless) return kv::runWindow(rt, kelvora::config::name, script);
   return kv::runScript(rt, script ? *script : none, std::cout, std::cerr);
 }

@@ -105,6 +105,24 @@ TEST_F(BinaryTest, BadOptionsGiveTheUsageAndHelpDoesNot) {
   EXPECT_TRUE(h.err.empty());
 }
 
+// The splash leads to the scene the command line names; goto changes to one from the script.
+TEST_F(BinaryTest, SceneOptionAndGoto) {
+  Result r =
+      run(headless() + " --scene game18 --script -", "wait 5000\nstate\ngoto black\nstate\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.answers.size(), 2u) << r.out;
+  EXPECT_EQ(r.answers[0].rfind("@ {\"scene\":\"game18\",", 0), 0u) << r.answers[0];
+  EXPECT_EQ(r.answers[1].rfind("@ {\"scene\":\"black\",", 0), 0u) << r.answers[1];
+
+  Result bad = run(headless() + " --scene nowhere --script -", "state\n");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_TRUE(bad.answers.empty()) << "no frame runs";
+  EXPECT_EQ(bad.err.rfind("kelvora: --scene: unknown scene 'nowhere' (the scenes are: ", 0), 0u)
+      << bad.err;
+  for (const char* known : {"menuawal", "splash", "teknis"})
+    EXPECT_NE(bad.err.find(known), std::string::npos) << known << " in " << bad.err;
+}
+
 // Without a display the window says so in one line, before the app starts (no start-up prints).
 TEST_F(BinaryTest, NoDisplayIsTheOnlyLine) {
   std::vector<std::pair<std::string, std::string>> saved;

@@ -55,6 +55,7 @@ TEST(CommandLine, DefaultsOpenAWindowOnTheHost) {
   EXPECT_FALSE(p.cmd->headless);
   EXPECT_TRUE(o.window);
   EXPECT_EQ(p.cmd->script, "");
+  EXPECT_EQ(p.cmd->scene, "") << "start-up leads to the main menu";
   EXPECT_EQ(o.pixelWidth, 360);
   EXPECT_EQ(o.pixelHeight, 780);
   EXPECT_EQ(o.safeTop, 0);
@@ -84,7 +85,7 @@ TEST(CommandLine, DocumentsFallBackToHomeWithoutAnAbsoluteXdgDir) {
 TEST(CommandLine, EveryOptionIsTaken) {
   auto p = parse({"--headless", "--script", "-", "--screen", "1080x2340", "--safe-area", "88,120",
                   "--platform", "Android:4.4.2", "--documents", "/tmp/d", "--date", "2024-02-29",
-                  "--resources", "/opt/kv", "--second-ad-sdk"});
+                  "--resources", "/opt/kv", "--second-ad-sdk", "--scene", "paket 1"});
   ASSERT_TRUE(p.cmd) << p.err;
   const auto& o = p.cmd->runtime;
   EXPECT_TRUE(p.cmd->headless);
@@ -103,6 +104,7 @@ TEST(CommandLine, EveryOptionIsTaken) {
   EXPECT_EQ(o.date->day, 29);
   EXPECT_EQ(o.resourceDir, "/opt/kv");
   EXPECT_TRUE(o.secondAdSdk);
+  EXPECT_EQ(p.cmd->scene, "paket 1");
 }
 
 TEST(CommandLine, PlatformWithoutVersionAndHelp) {
@@ -115,6 +117,7 @@ TEST(CommandLine, PlatformWithoutVersionAndHelp) {
   ASSERT_TRUE(h.cmd);
   EXPECT_TRUE(h.cmd->help);
   EXPECT_NE(kv::usage().find("--second-ad-sdk"), std::string::npos);
+  EXPECT_NE(kv::usage().find("--scene NAME"), std::string::npos);
 }
 
 TEST(CommandLine, BadInputGivesOneLineAndTheUsage) {
@@ -147,6 +150,8 @@ TEST(CommandLine, BadInputGivesOneLineAndTheUsage) {
       {{"--date", "2024-01-00"}, "--date"},
       {{"--documents", ""}, "--documents"},
       {{"--resources"}, "--resources needs a value"},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--scene", ""}, "--scene needs a scene name"},
   };
   for (const Case& c : cases) {
     std::string shown;

@@ -82,6 +82,11 @@ class DummyScene : public kv::Scene {
   std::vector<std::string>& events_;
 };
 
+class Blank : public kv::Scene {
+ public:
+  kv::GroupPtr create() override { return std::make_shared<kv::Group>(); }
+};
+
 kv::RuntimeOptions options() {
   kv::RuntimeOptions o;
   o.resourceDir = KELVORA_TEST_RESOURCES;
@@ -236,6 +241,25 @@ TEST_F(ScriptTest, AlertButtonsAndCancel) {
   EXPECT_TRUE(rt.alerts().any()) << "a wrong answer leaves the alert open";
 }
 
+TEST_F(ScriptTest, GotoChangesTheSceneAsAButtonWouldAndNamesTheKnownOnesOtherwise) {
+  rt.scenes().registerScene("paket 1", [] { return std::make_unique<Blank>(); });
+  ASSERT_EQ(run("goto paket 1\nstate\n"), 0) << err;
+  EXPECT_EQ(lines().at(0).rfind("@ {\"scene\":\"paket 1\",", 0), 0u) << out;
+  rt.advance(100);
+  EXPECT_FALSE(rt.scenes().changing()) << "the scene left went with the change";
+
+  EXPECT_EQ(run("goto dummy\ngoto paket 1\nstate\n"), 0) << err;
+  EXPECT_EQ(lines().at(0).rfind("@ {\"scene\":\"dummy\",", 0), 0u)
+      << "a change asked for during another is ignored, as the app's buttons are: " << out;
+
+  EXPECT_EQ(run("wait 100\ngoto paket\ntap 100 100\n"), 2);
+  EXPECT_EQ(err,
+            "kelvora: script line 2: unknown scene 'paket' (the scenes are: dummy, paket 1)\n");
+  EXPECT_EQ(rt.scenes().currentName(), "dummy");
+  for (const auto& l : console)
+    EXPECT_EQ(l.find("Scene not found"), std::string::npos) << "nothing was asked of the manager";
+}
+
 TEST_F(ScriptTest, AdControls) {
   std::vector<std::string> ads;
   rt.ads().init("", [&](const kv::AdEvent& e) { ads.push_back(e.phase + ":" + e.type); });
@@ -378,16 +402,26 @@ TEST_F(ScriptTest, ScriptErrorsNameTheLineAndStop) {
       "tap 1",      // too few numbers
       "tap 1 2 3",  // too many
       "tap 1x 2",   // malformed number
-      "tap nan 2",       "wait",
-      "wait -5",         "wait 1e999",
+      "tap nan 2",
+      "wait",
+      "wait -5",
+      "wait 1e999",
       "wait 1e300",  // past the clock's range
-      "touch press 1 2", "drag 1 2 3",
-      "drag 1 2 3 4 -1", "drag 1 2 3 4 2.5",
-      "key home",        "key back sideways",
+      "touch press 1 2",
+      "drag 1 2 3",
+      "drag 1 2 3 4 -1",
+      "drag 1 2 3 4 2.5",
+      "key home",
+      "key back sideways",
       "alert 1",  // no alert open
-      "alert cancel",    "ad explode",
-      "tap-image",       "shot",
-      "dump all",        "state now",
+      "alert cancel",
+      "ad explode",
+      "tap-image",
+      "shot",
+      "goto",
+      "goto nowhere",
+      "dump all",
+      "state now",
   };
   for (const char* cmd : bad) {
     events.clear();

@@ -67,7 +67,7 @@ std::string binaryDir() {
 std::string usage() {
   return "usage: kelvora [--headless] [--script FILE|-] [--screen WxH] [--safe-area TOP,BOTTOM]\n"
          "               [--platform NAME[:VERSION]] [--documents DIR] [--date YYYY-MM-DD]\n"
-         "               [--resources DIR] [--second-ad-sdk] [--help]\n"
+         "               [--resources DIR] [--second-ad-sdk] [--scene NAME] [--help]\n"
          "  --headless              run without a window on the virtual clock\n"
          "  --script FILE|-         driver commands from FILE, or standard input for -\n"
          "  --screen WxH            pixel size of the screen (default 360x780)\n"
@@ -77,6 +77,7 @@ std::string usage() {
          "  --date YYYY-MM-DD       local date the app sees (default today)\n"
          "  --resources DIR         where image/ and the fonts are (default beside the binary)\n"
          "  --second-ad-sdk         a recording second ad SDK instead of none\n"
+         "  --scene NAME            the scene start-up leads to instead of the main menu\n"
          "  --help                  this text\n";
 }
 
@@ -112,7 +113,7 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::ostream&
       cmd.help = true;
     } else if (opt == "--script" || opt == "--screen" || opt == "--safe-area" ||
                opt == "--platform" || opt == "--documents" || opt == "--date" ||
-               opt == "--resources") {
+               opt == "--resources" || opt == "--scene") {
       if (!value(v)) return fail(opt + " needs a value");
       if (opt == "--script") {
         if (v.empty()) return fail("--script needs a file name or -");
@@ -140,6 +141,9 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::ostream&
         if (!parseDate(v, d))
           return fail("--date wants a real date as YYYY-MM-DD, not '" + v + "'");
         o.date = d;
+      } else if (opt == "--scene") {
+        if (v.empty()) return fail("--scene needs a scene name");
+        cmd.scene = v;
       } else {
         if (v.empty()) return fail("--resources needs a directory");
         o.resourceDir = v;

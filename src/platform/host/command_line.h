@@ -13,6 +13,7 @@ struct CommandLine {
   RuntimeOptions runtime;
   bool headless = false;
   std::string script;  // file, "-" for standard input, empty for none
+  std::string scene;   // where start-up leads in place of the main menu; empty for the menu
   bool help = false;   // --help: print the usage and exit 0
 };
 

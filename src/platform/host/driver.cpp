@@ -275,6 +275,12 @@ std::string stateJson(Runtime& rt) {
   return o;
 }
 
+std::string unknownScene(Runtime& rt, const std::string& name) {
+  std::string known;
+  for (const std::string& n : rt.scenes().names()) known += (known.empty() ? "" : ", ") + n;
+  return "unknown scene '" + name + "' (the scenes are: " + known + ")";
+}
+
 // --- the script
 
 namespace {
@@ -474,6 +480,13 @@ struct Interpreter {
         rt.ads().failNextRequest();
       else
         return "unknown ad action '" + std::string(a[1]) + "' (close, complete, fail)";
+      return "";
+    }
+    if (cmd == "goto") {
+      if (w.rest.empty()) return "usage: goto NAME";
+      std::string name(w.rest);
+      if (!rt.scenes().registered(name)) return unknownScene(rt, name);
+      rt.scenes().gotoScene(name);  // ignored during a change, as a button press would be
       return "";
     }
     if (cmd == "shot") {

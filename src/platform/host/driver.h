@@ -16,6 +16,9 @@ namespace kv {
 int runScript(Runtime& rt, std::istream& script, std::ostream& out, std::ostream& err,
               std::function<void(double)> wait = {});
 
+// The problem with a scene name that is not registered, naming the ones that are.
+std::string unknownScene(Runtime& rt, const std::string& name);
+
 // One JSON line per drawn display object, bottom to top, and the state line (without "@ ").
 void dumpLines(Runtime& rt, std::ostream& out);
 std::string stateJson(Runtime& rt);

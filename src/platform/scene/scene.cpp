@@ -67,6 +67,12 @@ bool SceneManager::registered(const std::string& name) const {
   return impl_->factories.count(name) > 0;
 }
 
+std::vector<std::string> SceneManager::names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, factory] : impl_->factories) out.push_back(name);
+  return out;
+}
+
 bool SceneManager::gotoScene(const std::string& name) {
   Impl& im = *impl_;
   if (im.changing) return false;

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/display.h"
 
@@ -42,6 +43,7 @@ class SceneManager {
 
   void registerScene(const std::string& name, SceneFactory factory);
   bool registered(const std::string& name) const;
+  std::vector<std::string> names() const;  // every registered name, sorted
 
   // Returns false when the change was ignored (one under way, or no such scene).
   bool gotoScene(const std::string& name);
