@@ -1,6 +1,10 @@
 #include "app/form.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "platform/ads/ads.h"
+#include "platform/runtime/runtime.h"
 
 namespace kelvora {
 
@@ -31,6 +35,11 @@ void fitScale(kv::DisplayObject& obj, double naturalW, double naturalH, double w
   if (naturalW * s > widthLimit) s = widthLimit / naturalW;
   if (!enlarge && s > 1) return;
   obj.setScale(s, s);
+}
+
+double aboveBanner(double y, double buttonSize) {
+  const double bannerTop = kv::rt().ads().bannerBox().y;
+  return std::min(y, bannerTop - 4 - buttonSize / 2);
 }
 
 }  // namespace kelvora

@@ -24,4 +24,8 @@ int heightClass(double actualContentHeight);
 void fitScale(kv::DisplayObject& obj, double naturalW, double naturalH, double widthLimit,
               double heightLimit, bool enlarge = false);
 
+// The centre y of a button of that size on a row at y, lifted where the advertising banner at
+// the foot of the screen would cover it (the banner takes the touches on it).
+double aboveBanner(double y, double buttonSize);
+
 }  // namespace kelvora

@@ -1,5 +1,7 @@
 #include "entrance/fixed.h"
 
+#include <algorithm>
+
 #include "app/form.h"
 #include "app/values.h"
 #include "platform/ads/ads.h"
@@ -63,8 +65,17 @@ TestLayout FixedTest::layout(const kv::Metrics& m) const {
   l.viewScrollsX = false;
   l.answerRow = a ? safeTop + 410 : 340 - 0.4 * top;
   l.stripY = a ? safeTop + 470 : 393 - 0.6 * top;
-  l.bottomY = a ? safeTop + 555 : 448 - 0.9 * top;
   const ButtonSize big{55 - off, 52 - off}, small{50 - off, 47 - off};
+  if (a) {
+    l.bottomY = safeTop + 555;
+  } else {
+    // Under the strip, the row rises clear of the banner strip, which would take its touches,
+    // as far as the strip lets it; the clock beside it rises with it.
+    const double row = 448 - 0.9 * top;
+    const double stripBottom = l.stripY + (40 - 0.2 * top) / 2;
+    l.bottomY = std::min(row, std::max(aboveBanner(row, big.idle), stripBottom + big.idle / 2 + 2));
+    l.clock.y -= row - l.bottomY;
+  }
   l.finish = l.home = c ? small : big;
   l.cont = family_ == LayoutFamily::B ? big : small;
   return l;
@@ -85,7 +96,7 @@ void FixedTest::drawFrame() {
   drawTitle();
   if (family_ == LayoutFamily::B) {
     auto frame = kv::newImageRect(g, "image/waktu.png", 130, 40);
-    frame->setPosition(80, 428 - m_.screenOriginY);
+    frame->setPosition(80, lay_.clock.y - 1);  // the clock's frame, 1 above its text
   }
   drawClock();
 }
@@ -131,11 +142,13 @@ OverlaySpec FixedTest::overlay() const {
   s.columns = {{{"Benar", numberText(benar_), 160 - 105, 160 - 100},
                 {"Kosong", numberText(kosong_), 160 + 10, 160 + 10},
                 {"Salah", numberText(salah_), 160 + 110, 160 + 110}}};
-  s.key.y = s.lanjut.y = 418 - 0.9 * top;
+  // The two buttons and their captions rise clear of the banner strip where it would cover them.
+  const double labelY = 453 - 0.9 * top, lift = labelY - aboveBanner(labelY, 16);
+  s.key.y = s.lanjut.y = 418 - 0.9 * top - lift;
   s.key.caption = "Kunci";
   s.key.label.x = 160 - 68;
   s.key.label.anchorX = 0;
-  s.key.label.y = s.lanjut.label.y = 453 - 0.9 * top;
+  s.key.label.y = s.lanjut.label.y = labelY - lift;
   return s;
 }
 

@@ -174,3 +174,20 @@ TEST(TkpaScoring, TallQuestionsAndTheScrollEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FixedLayout, TheBottomRowRisesClearOfTheBannerBelowTheStrip) {
+  Harness h({.w = 360, .h = 780});
+  h.enter("saintek2");
+  const kv::Box finish = h.button("image/next.png")->contentBounds();
+  const auto banner = h.rt->ads().bannerBox();
+  EXPECT_LT(finish.centerY(), banner.y);
+  EXPECT_GE(finish.y, h.strip()->frameBox().bottom());
+  // The clock and its frame rise with the row.
+  const double row = 448 - 0.9 * h.m().screenOriginY;
+  EXPECT_NEAR(h.images("image/waktu.png")[0]->y(),
+              428 - h.m().screenOriginY - (row - finish.centerY()), 1e-9);
+}
+
+}  // namespace
