@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build build-debug bench clean
+.PHONY: run test deps build build-debug build-tsan test-debug test-release test-tsan bench clean
 
 deps:
 	@tools/install-deps.sh
@@ -14,14 +14,29 @@ build-debug: deps
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 
+# Only the web view suite runs under ThreadSanitizer: it is what loads on worker threads.
+build-tsan: deps
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+
 run: build
 	./build/kelvora $(ARGS)
 
-test: build-debug
+# Every suite under AddressSanitizer and UndefinedBehaviorSanitizer, every suite in the release
+# build, and the web view suite under ThreadSanitizer.
+test: test-debug test-release test-tsan
+
+test-debug: build-debug
 	ctest --preset debug -j $(JOBS)
+
+test-release: build
+	ctest --preset release -j $(JOBS)
+
+test-tsan: build-tsan
+	ctest --preset tsan -j $(JOBS)
 
 bench: build
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 
 clean:
-	rm -rf build build-debug
+	rm -rf build build-debug build-tsan
