@@ -28,6 +28,18 @@ void registerScenes(kv::SceneManager& sm) {
       {"tkpa3", scenes::tkpa3},
       {"tkpa4", scenes::tkpa4},
       // University entrance.
+      {"menupil", scenes::menupil},
+      {"saintek", scenes::saintek},
+      {"about", scenes::about},
+      {"tkpa", scenes::tkpa},
+      {"pig", scenes::pig},
+      {"pun", scenes::pun},
+      {"pbiologi", scenes::pbiologi},
+      {"pfisika", scenes::pfisika},
+      {"pkimia", scenes::pkimia},
+      {"un1", scenes::un1},
+      {"un2", scenes::un2},
+      {"promo", scenes::promo},
   };
   for (const auto& [name, make] : kScenes) sm.registerScene(name, make);
 }

@@ -41,6 +41,18 @@ std::unique_ptr<kv::Scene> tkpa3();
 std::unique_ptr<kv::Scene> tkpa4();
 
 // University entrance.
+std::unique_ptr<kv::Scene> menupil();
+std::unique_ptr<kv::Scene> saintek();
+std::unique_ptr<kv::Scene> about();
+std::unique_ptr<kv::Scene> tkpa();
+std::unique_ptr<kv::Scene> pig();
+std::unique_ptr<kv::Scene> pun();
+std::unique_ptr<kv::Scene> pbiologi();
+std::unique_ptr<kv::Scene> pfisika();
+std::unique_ptr<kv::Scene> pkimia();
+std::unique_ptr<kv::Scene> un1();
+std::unique_ptr<kv::Scene> un2();
+std::unique_ptr<kv::Scene> promo();
 
 }  // namespace scenes
 }  // namespace kelvora

@@ -19,6 +19,14 @@ struct AppValues {
   std::function<void()> appo;    // the advertising initialisation
   std::function<void()> fabout;  // the about buttons' action: does nothing
   std::vector<std::string> jwb;  // the answer sheet of the running test
+
+  // University entrance: the university table (one entry per university, in table order;
+  // index 0 is the first university) and the chosen target.
+  std::vector<std::string> univ;              // university names, bytes as in the table
+  std::vector<std::vector<std::string>> jur;  // each university's majors
+  std::vector<std::vector<double>> pig;       // their passing grades, fractions of 1
+  std::string univ1, jur1;                    // the chosen university and major
+  double pig1 = 0;                            // the chosen major's passing grade
 };
 
 // The values of this run; start-up resets them.
