@@ -146,11 +146,16 @@ TEST(Menupil, PanelTouches) {
     Hub h = panels(a);
     auto at = [&](Where w) -> std::pair<double, double> {
       switch (w) {
-        case Left: return {App::cx(*h.left), App::cy(*h.left) + 60};
-        case Right: return {App::cx(*h.right), App::cy(*h.right) - 60};
-        case Wide: return {App::cx(*h.wide) - 100, App::cy(*h.wide)};
-        case LeftDigit: return {App::cx(*a.text("1")), App::cy(*a.text("1"))};
-        case Outside: return {160, 40};
+        case Left:
+          return {App::cx(*h.left), App::cy(*h.left) + 60};
+        case Right:
+          return {App::cx(*h.right), App::cy(*h.right) - 60};
+        case Wide:
+          return {App::cx(*h.wide) - 100, App::cy(*h.wide)};
+        case LeftDigit:
+          return {App::cx(*a.text("1")), App::cy(*a.text("1"))};
+        case Outside:
+          return {160, 40};
       }
       return {};
     };
