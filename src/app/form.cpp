@@ -28,8 +28,6 @@ int heightClass(double h) {
   return 4;
 }
 
-double originOffset(const kv::Metrics& m) { return 0.1 * m.screenOriginY; }
-
 void fitScale(kv::DisplayObject& obj, double naturalW, double naturalH, double widthLimit,
               double heightLimit, bool enlarge) {
   if (naturalW <= 0 || naturalH <= 0) return;  // nothing to measure (missing image)

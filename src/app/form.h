@@ -1,11 +1,10 @@
 // Forms and measures that every scene shares: numbers as text, the clock's text, the
-// screen-height classes, the origin offset and the fit-scale rule.
+// screen-height classes and the fit-scale rule.
 #pragma once
 
 #include <string>
 
 #include "platform/display/display.h"
-#include "platform/runtime/runtime.h"
 
 namespace kelvora {
 
@@ -19,10 +18,6 @@ std::string clockText(int minutes, int seconds);
 // The four screen-height classes by actual content height: 1 up to 500, 2 over 500 up to 600,
 // 3 over 600 under 700, 4 from 700 on.
 int heightClass(double actualContentHeight);
-
-// The origin offset: 0.1 times the screen origin y, taken off the sizes of small icon buttons
-// so that they grow a little on taller screens.
-double originOffset(const kv::Metrics& m);
 
 // Fit-scale: shrinks the object (aspect kept, about its anchor) until its natural size fits
 // both limits; never enlarges unless asked to.

@@ -27,7 +27,7 @@ void registerScenes(kv::SceneManager& sm) {
       {"tkpa2", scenes::tkpa2},
       {"tkpa3", scenes::tkpa3},
       {"tkpa4", scenes::tkpa4},
-      // University entrance.
+      // University entrance: the menus and the target selection.
       {"menupil", scenes::menupil},
       {"saintek", scenes::saintek},
       {"about", scenes::about},

@@ -40,7 +40,7 @@ std::unique_ptr<kv::Scene> tkpa2();
 std::unique_ptr<kv::Scene> tkpa3();
 std::unique_ptr<kv::Scene> tkpa4();
 
-// University entrance.
+// University entrance: the menus and the target selection.
 std::unique_ptr<kv::Scene> menupil();
 std::unique_ptr<kv::Scene> saintek();
 std::unique_ptr<kv::Scene> about();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/form.h"
 #include "app/values.h"
+#include "exam/layout.h"
 #include "platform/ads/ads.h"
 
 namespace kelvora::entrance {

@@ -19,20 +19,6 @@ void saveuniv() { writeText(kUnivFile, app().univ1); }
 void savejur() { writeText(kJurFile, app().jur1); }
 void savepig() { writeScore(kPigFile, app().pig1); }
 
-std::optional<Target> storedTarget() {
-  auto name = [](const char* file) -> std::optional<std::string> {
-    auto text = readText(file);
-    if (!text || text->empty()) return std::nullopt;
-    for (unsigned char c : *text)
-      if (c < 0x20 || c == 0x7f) return std::nullopt;
-    return text;
-  };
-  auto univ = name(kUnivFile), jur = name(kJurFile);
-  double grade = readNumber(kPigFile);
-  if (!univ || !jur || !(grade > 0 && grade <= 1)) return std::nullopt;
-  return Target{*univ, *jur, grade};
-}
-
 std::string majorText(const std::string& name, double grade) {
   return name + " " + numberText(grade * 100) + "%";
 }

@@ -1,8 +1,7 @@
-// The target selection: its layout, the target files it writes and the reader of the stored
-// target.
+// The target selection: its layout and the target files it writes (the package screens read
+// them, see estimate.h).
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "platform/runtime/runtime.h"
@@ -17,14 +16,6 @@ inline constexpr const char* kPigFile = "pig1.data";
 void saveuniv();
 void savejur();
 void savepig();
-
-struct Target {
-  std::string univ, jur;  // bytes as in the table
-  double pig = 0;         // passing grade, a fraction of 1
-};
-// The target in the target files; nothing when a file is missing, empty or does not hold what
-// it should (a name with control characters, a grade that is not a number from 0 to 1).
-std::optional<Target> storedTarget();
 
 // A major row's text: the name, a blank, the grade in percent in the default number form, "%".
 std::string majorText(const std::string& name, double grade);

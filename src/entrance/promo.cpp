@@ -1,8 +1,8 @@
 // promo: the promotion screen, a full-screen image with a continue button to the entrance
 // package menu.
-#include "app/form.h"
 #include "app/scenes.h"
 #include "entrance/menu.h"
+#include "exam/layout.h"
 
 namespace kelvora {
 namespace {

@@ -5,6 +5,7 @@
 #include "app/content.h"
 #include "app/form.h"
 #include "entrance/entrance_fixture.h"
+#include "entrance/estimate.h"
 
 namespace {
 
@@ -239,44 +240,21 @@ TEST(Pig, OuterBackLeadsToTheHubAndTheTargetOutlivesTheRun) {
     EXPECT_TRUE(a.lists().empty());  // the majors list went with the scene
     EXPECT_EQ(kelvora::app().univ1, table()[66].name);
   }
-  // A new run: the values start empty, the files hold the target.
+  // A new run: the values start empty, the files hold the target and the package screens
+  // show it.
   App b("menupil", {.docs = docs});
   EXPECT_EQ(kelvora::app().univ1, "");
-  auto t = kelvora::storedTarget();
-  ASSERT_TRUE(t.has_value());
-  EXPECT_EQ(t->univ, "UPN \x93VETERAN\x94 JAWA TIMUR");
-  EXPECT_EQ(t->jur, table()[66].majors[0].name);
-  EXPECT_EQ(t->pig, table()[66].majors[0].grade);
+  EXPECT_EQ(b.file("univ1.data"), "UPN \x93VETERAN\x94 JAWA TIMUR");
+  EXPECT_EQ(b.file("jur1.data"), table()[66].majors[0].name);
+  EXPECT_EQ(b.file("pig1.data"), kelvora::numberText(table()[66].majors[0].grade));
+  for (int package : {1, 3}) {
+    auto e = kelvora::packageEstimate(package);
+    EXPECT_EQ(e.univ, table()[66].name);
+    EXPECT_EQ(e.major, table()[66].majors[0].name);
+    EXPECT_NEAR(e.grade, table()[66].majors[0].grade * 100, 1e-9);
+  }
   std::error_code ec;
   std::filesystem::remove_all(docs, ec);
-}
-
-TEST(Pig, StoredTargetOnlyWhenTheFilesHoldOne) {
-  struct Case {
-    const char *name, *univ, *jur, *pig;  // null: no file
-    bool target;
-  };
-  const Case cases[] = {
-      {"whole", "UNIVERSITAS ANDALAS", "FARMASI", "0.5731", true},
-      {"grade of 1", "U", "J", "1", true},
-      {"never chosen", nullptr, nullptr, nullptr, false},
-      {"grade missing", "U", "J", nullptr, false},
-      {"major missing", "U", nullptr, "0.5", false},
-      {"empty name", "", "J", "0.5", false},
-      {"empty grade", "U", "J", "", false},
-      {"grade not a number", "U", "J", "abc", false},
-      {"grade of 0", "U", "J", "0", false},
-      {"grade over 1", "U", "J", "30.07", false},
-      {"name with a line break", "U\nX", "J", "0.5", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    App a("menupil");
-    if (c.univ) a.writeFile("univ1.data", c.univ);
-    if (c.jur) a.writeFile("jur1.data", c.jur);
-    if (c.pig) a.writeFile("pig1.data", c.pig);
-    EXPECT_EQ(kelvora::storedTarget().has_value(), c.target);
-  }
 }
 
 // A target file that cannot be written keeps what it held; the choice holds for the run.
@@ -288,7 +266,8 @@ TEST(Pig, UnwritableTargetFile) {
   a.tap(*shownList(a).rows[0]);
   EXPECT_EQ(a.file("univ1.data"), table()[0].name);
   EXPECT_EQ(kelvora::app().jur1, table()[0].majors[0].name);
-  EXPECT_FALSE(kelvora::storedTarget().has_value());
+  EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(a.docs()) / "jur1.data"));
+  EXPECT_EQ(a.file("pig1.data"), kelvora::numberText(table()[0].majors[0].grade));
   EXPECT_EQ(shownList(a).rows[0]->fill(), kChosenFill);
 }
 
