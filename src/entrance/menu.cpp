@@ -1,20 +1,16 @@
 #include "entrance/menu.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "app/form.h"
 #include "app/values.h"
 #include "exam/layout.h"
-#include "platform/ads/ads.h"
 
 namespace kelvora::entrance {
 
 double bottomRow(const kv::Metrics& m) {
-  double row = m.contentHeight / 2 + 208 - 0.9 * m.screenOriginY;
-  // The banner strip at the foot of the screen takes the touches on it: the row stays far
-  // enough above it that the largest icon button (55 less the origin offset) clears it.
-  double bannerTop = kv::rt().ads().bannerBox().y;
-  return std::min(row, bannerTop - 4 - (55 - originOffset(m)) / 2);
+  // Clear of the banner strip for the largest icon button on the row (55 less the offset).
+  return aboveBanner(m.contentHeight / 2 + 208 - 0.9 * m.screenOriginY, 55 - originOffset(m));
 }
 
 double iconTop(const kv::Metrics& m) { return bottomRow(m) - (50 - originOffset(m)) / 2; }
