@@ -18,6 +18,16 @@ void registerScenes(kv::SceneManager& sm) {
       {"manajerial", scenes::manajerial},
       {"sosio", scenes::sosio},
       // Civil-service packages.
+      {"paket1", scenes::paket1},
+      {"paket2", scenes::paket2},
+      {"skd1", scenes::skd1},
+      {"skd2", scenes::skd2},
+      {"tpa1", scenes::tpa1},
+      {"tpa2", scenes::tpa2},
+      {"tbi1", scenes::tbi1},
+      {"tbi2", scenes::tbi2},
+      {"skd1 - Copy", scenes::skd1Copy},
+      {"SKDex", scenes::SKDex},
       // University entrance: the tests.
       {"saintek1", scenes::saintek1},
       {"saintek2", scenes::saintek2},

@@ -29,6 +29,16 @@ std::unique_ptr<kv::Scene> manajerial();
 std::unique_ptr<kv::Scene> sosio();
 
 // Civil-service packages.
+std::unique_ptr<kv::Scene> paket1();
+std::unique_ptr<kv::Scene> paket2();
+std::unique_ptr<kv::Scene> skd1();
+std::unique_ptr<kv::Scene> skd2();
+std::unique_ptr<kv::Scene> tpa1();
+std::unique_ptr<kv::Scene> tpa2();
+std::unique_ptr<kv::Scene> tbi1();
+std::unique_ptr<kv::Scene> tbi2();
+std::unique_ptr<kv::Scene> skd1Copy();  // "skd1 - Copy"
+std::unique_ptr<kv::Scene> SKDex();
 
 // University entrance: the tests.
 std::unique_ptr<kv::Scene> saintek1();
