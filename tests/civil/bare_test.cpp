@@ -4,8 +4,8 @@
 
 namespace {
 
-using ct::enter;
 using ct::kMin;
+using kt::enterAt;
 using kt::Harness;
 
 TEST(BareScenes, ThePixelSizeAlertComesOnEveryEntryOfTheCopyOnly) {
@@ -31,7 +31,7 @@ TEST(BareScenes, NoAdvertisementEver) {
     Harness h({360, 780});
     ct::wireAds(h);
     const auto before = h.rt->ads().counts();
-    auto c = enter(h, scene);
+    auto c = enterAt(h, scene);
     h.rt->alerts().cancelTop();
     c.at(100 * kMin + 1000);  // runs out by itself
     EXPECT_FALSE(h.test().running());

@@ -17,23 +17,6 @@ using kt::Harness;
 
 constexpr double kS = 1000, kMin = 60 * kS;
 
-// Moves the virtual clock to ms after the entry.
-struct SinceEntry {
-  Harness& h;
-  double t0;
-  void at(double ms) {
-    double d = t0 + ms - h.rt->nowMs();
-    ASSERT_GE(d, 0) << "already past " << ms;
-    h.rt->advance(d);
-  }
-};
-
-inline SinceEntry enter(Harness& h, const std::string& scene) {
-  double t0 = h.rt->nowMs();
-  h.enter(scene);
-  return SinceEntry{h, t0};
-}
-
 // The advertising layer ready, with start-up's listener (which sets `reward`); a fresh flag.
 inline void wireAds(Harness& h) {
   kelvora::app().reward = 0;

@@ -4,9 +4,9 @@
 
 namespace {
 
-using ct::enter;
 using ct::kMin;
 using ct::kS;
+using kt::enterAt;
 using kt::Harness;
 
 struct LayoutCase {
@@ -129,7 +129,7 @@ TEST_P(PackageTest, AdScheduleAndNoInterstitialAtTheFinish) {
   Harness h({360, 780});
   ct::wireAds(h);
   const int loads = h.ads("load_interstitial");
-  auto c = enter(h, r.scene);
+  auto c = enterAt(h, r.scene);
   EXPECT_EQ(h.ads("load_rewarded"), r.entryAds ? 1 : 0);
   c.at(900);
   EXPECT_EQ(h.ads("show_interstitial"), 0);
@@ -157,7 +157,7 @@ TEST_P(PackageTest, HomeAlertShowsOneAndLeavingCancelsTheRest) {
   const AdRow& r = GetParam();
   Harness h({360, 780});
   ct::wireAds(h);
-  auto c = enter(h, r.scene);
+  auto c = enterAt(h, r.scene);
   c.at(2 * kS);
   h.closeAd();
   const int before = h.ads("show_interstitial");

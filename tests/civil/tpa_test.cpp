@@ -4,9 +4,9 @@
 
 namespace {
 
-using ct::enter;
 using ct::kMin;
 using ct::kS;
+using kt::enterAt;
 using kt::Harness;
 
 struct Row {
@@ -93,7 +93,7 @@ TEST_P(LetterTest, AllRightAndNoAnswer) {
 TEST_P(LetterTest, TheClockEndsTheTestOneSecondAfterZero) {
   const Row& r = GetParam();
   Harness h;
-  auto c = enter(h, r.scene);
+  auto c = enterAt(h, r.scene);
   c.at(r.minutes * kMin + 900);
   EXPECT_TRUE(h.test().running());
   EXPECT_NE(h.text("0:00"), nullptr);

@@ -5,22 +5,7 @@ namespace {
 
 using kt::Harness;
 
-// Moves the virtual clock to ms after the entry at t0.
-struct Clock {
-  Harness& h;
-  double t0;
-  void at(double ms) {
-    double d = t0 + ms - h.rt->nowMs();
-    ASSERT_GE(d, 0) << "already past " << ms;
-    h.rt->advance(d);
-  }
-};
-
-Clock enterAt(Harness& h, const std::string& scene) {
-  double t0 = h.rt->nowMs();
-  h.enter(scene);
-  return Clock{h, t0};
-}
+using kt::enterAt;
 
 constexpr double kS = 1000, kMin = 60 * 1000;
 

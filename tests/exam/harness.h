@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "app/content.h"
+#include "app/form.h"
+#include "app/scenes.h"
+#include "exam/scene.h"
 #include "platform/ads/ads.h"
 #include "platform/display/display.h"
 #include "platform/native/native.h"
@@ -23,9 +26,6 @@
 #include "platform/widgets/widgets.h"
 #include "shell/startup.h"
 #include "support/images.h"
-#include "app/form.h"
-#include "exam/scene.h"
-#include "app/scenes.h"
 
 namespace kt {
 
@@ -211,6 +211,23 @@ class Harness {
   std::unique_ptr<kv::Runtime> rt;
   std::vector<std::string> console;
 };
+
+// Moves the virtual clock to ms after the entry at t0.
+struct Clock {
+  Harness& h;
+  double t0;
+  void at(double ms) {
+    double d = t0 + ms - h.rt->nowMs();
+    ASSERT_GE(d, 0) << "already past " << ms;
+    h.rt->advance(d);
+  }
+};
+
+inline Clock enterAt(Harness& h, const std::string& scene) {
+  double t0 = h.rt->nowMs();
+  h.enter(scene);
+  return Clock{h, t0};
+}
 
 // A resource root of the test's own, holding only the images it makes, at chosen sizes.
 class OwnResources : public ::testing::Test {
