@@ -280,8 +280,14 @@ void DisplayObject::clearStroke() {
 void DisplayObject::onTouch(TouchListener l) { touch_ = std::move(l); }
 void DisplayObject::onTap(TapListener l) { tap_ = std::move(l); }
 
+bool DisplayObject::branchTakesInput() const {
+  for (const DisplayObject* o = this; o; o = o->parent_)
+    if (!o->takesInput_) return false;
+  return true;
+}
+
 bool DisplayObject::dispatchTouch(const TouchEvent& e) {
-  if (!touch_) return false;
+  if (!touch_ || !branchTakesInput()) return false;
   // The listener may replace itself or drop the last reference to this object.
   auto keep = weak_from_this().lock();
   TouchListener l = touch_;
@@ -289,7 +295,7 @@ bool DisplayObject::dispatchTouch(const TouchEvent& e) {
 }
 
 bool DisplayObject::dispatchTap(const TapEvent& e) {
-  if (!tap_) return false;
+  if (!tap_ || !branchTakesInput()) return false;
   auto keep = weak_from_this().lock();
   TapListener l = tap_;
   return l(e);

@@ -141,6 +141,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool hasTapListener() const { return static_cast<bool>(tap_); }
   bool dispatchTouch(const TouchEvent& e);  // calls the listener, false without one
   bool dispatchTap(const TapEvent& e);
+  // A branch set to take no input (a scene being left) lets touches and taps pass through it:
+  // hit tests skip it and its listeners are not called.
+  void setTakesInput(bool v) { takesInput_ = v; }
+  bool takesInput() const { return takesInput_; }
+  bool branchTakesInput() const;  // it and every parent take input
 
   // Tree.
   void removeSelf();  // from its parent; nothing when it has none
@@ -171,6 +176,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   double x_ = 0, y_ = 0, anchorX_ = 0.5, anchorY_ = 0.5, xScale_ = 1, yScale_ = 1, rotation_ = 0,
          alpha_ = 1;
   bool visible_ = true;
+  bool takesInput_ = true;
   double width_ = 0, height_ = 0;
   Color fill_{1, 1, 1, 1};
   std::optional<std::pair<Color, Color>> gradient_;

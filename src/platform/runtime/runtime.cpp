@@ -190,9 +190,10 @@ struct Runtime::Impl {
 };
 
 // Candidates of a touch at a content point: topmost first, children before their group.
-// Hidden objects and objects at alpha 0 hide their whole subtree; scroll views clip.
+// Hidden objects, objects at alpha 0 and branches that take no input hide their whole
+// subtree; scroll views clip.
 static bool collectHits(const ObjectPtr& o, double x, double y, std::vector<ObjectPtr>& out) {
-  if (!o->visible() || o->alpha() <= 0) return false;
+  if (!o->visible() || o->alpha() <= 0 || !o->takesInput()) return false;
   bool isView = o->kind() == Kind::ScrollView;
   if (isView && !o->hitsContentPoint(x, y)) return false;
   if (o->kind() == Kind::Group || isView) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/runtime/runtime.h"
+#include "platform/webview/webview.h"
 
 namespace kv {
 
@@ -86,9 +87,15 @@ bool SceneManager::gotoScene(const std::string& name) {
     im.started = true;
     im.firstMark = lastSerial();
   } else if (im.sceneRoot) {
-    // What the current scene made outside its group since entry leaves with it.
+    // What the current scene made outside its group since entry leaves with it, and input
+    // that arrives before the removal passes through it: the scene is on its way out and
+    // must not open anything that would outlive it.
     im.adopt(*im.sceneRoot, im.entryMark);
+    im.sceneRoot->setTakesInput(false);
   }
+  // Web views are the scenes' own (the app opens none outside a scene) and are drawn above
+  // the stage: they close with the scene that opened them.
+  for (auto& v : im.rt.webViews().open()) v->removeSelf();
   im.changing = true;
   const uint64_t changeMark = lastSerial();
 

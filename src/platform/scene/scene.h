@@ -5,7 +5,8 @@
 // fresh module, runs its create at once and puts its root group on top in the manager's group;
 // then, on a zero-delay call, it removes the old root group, calls the old module's clean and
 // drops the module. A change asked for while one is under way is ignored. A name that is not
-// registered prints one console line and changes nothing.
+// registered prints one console line and changes nothing. From the start of a change the old
+// root group takes no input (touches and taps pass through it), and the open web views close.
 //
 // Adoption of objects made outside a scene's root group (they land on the stage):
 //  - at entry (right after create), the objects made since the change began that are still on
