@@ -34,10 +34,6 @@ std::string slurp(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-bool printed(const kvtest::BinaryRun& r, const std::string& line) {
-  return std::find(r.lines.begin(), r.lines.end(), line) != r.lines.end();
-}
-
 TEST(EntranceDriver, HubPanelsAndATargetThatOutlivesTheRun) {
   fs::path dir =
       fs::temp_directory_path() / ("kelvora-entrance-driver-" + std::to_string(getpid()));
@@ -67,16 +63,8 @@ TEST(EntranceDriver, HubPanelsAndATargetThatOutlivesTheRun) {
                              "state\n");
   ASSERT_EQ(r.status, 0);
   ASSERT_EQ(r.answers.size(), 4u);
-  // A package menu not built yet is named on the console and the hub stays.
-  for (int i : {0, 1}) {
-    std::string menu = i == 0 ? "paket1" : "paket2";
-    if (registered(menu)) {
-      EXPECT_EQ(sceneOf(r.answers[i]), menu);
-    } else {
-      EXPECT_EQ(sceneOf(r.answers[i]), "menupil");
-      EXPECT_TRUE(printed(r, "Scene not found: " + menu));
-    }
-  }
+  EXPECT_EQ(sceneOf(r.answers[0]), "paket1");
+  EXPECT_EQ(sceneOf(r.answers[1]), "paket2");
   EXPECT_EQ(sceneOf(r.answers[2]), "pig");
   EXPECT_EQ(sceneOf(r.answers[3]), "menupil");
 

@@ -9,18 +9,6 @@ namespace {
 using entest::App;
 using entest::Phase;
 
-class Blank : public kv::Scene {
- public:
-  kv::GroupPtr create() override { return std::make_shared<kv::Group>(); }
-};
-
-// The civil-service package menus may not be built yet: a stand-in takes the change.
-void standIns(App& a) {
-  for (const char* name : {"paket1", "paket2"})
-    if (!a.rt->scenes().registered(name))
-      a.rt->scenes().registerScene(name, [] { return std::make_unique<Blank>(); });
-}
-
 struct Hub {
   kv::RoundedRect *left = nullptr, *right = nullptr, *wide = nullptr;
 };
@@ -142,7 +130,6 @@ TEST(Menupil, PanelTouches) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     App a;
-    standIns(a);
     Hub h = panels(a);
     auto at = [&](Where w) -> std::pair<double, double> {
       switch (w) {
@@ -174,18 +161,6 @@ TEST(Menupil, PanelTouches) {
       EXPECT_TRUE(pressedLook(*began));
     }
   }
-}
-
-TEST(Menupil, AnUnbuiltPackageMenuLeavesTheHubAsItWas) {
-  App a;
-  if (a.rt->scenes().registered("paket1")) GTEST_SKIP() << "paket1 is built";
-  Hub h = panels(a);
-  a.mark();
-  a.tap(*h.left);
-  a.advance(100);
-  EXPECT_EQ(a.scene(), "menupil");
-  EXPECT_EQ(a.since(), (std::vector<std::string>{"Scene not found: paket1"}));
-  EXPECT_TRUE(idleLook(*h.left));
 }
 
 TEST(Menupil, ExitButtonAsksFirst) {
