@@ -59,10 +59,12 @@ void SkdScene::onQuestionShown(int n) {
   const std::string letters = spaced(k_[n - 1].letters);
   if (!tnk66) {
     // Added after entry, so above every layer, the result overlay included.
+    // In the key letters' green, so that it reads over the question image's black text.
     kv::Group* g = group_.get();
-    tnk66 = drawText(g, "BOBOT NILAI", {160, 285, "Segoe UI Bold.ttf", 17});
-    tn66 = drawText(g, "5 4 3 2 1", {160, 305, "CenturyG.ttf", 17});
-    t66 = drawText(g, letters, {160, 323, "Segoe UI Bold.ttf", 17});
+    const kv::Color green{0, 0.4, 0, 1};
+    tnk66 = drawText(g, "BOBOT NILAI", {160, 285, "Segoe UI Bold.ttf", 17, green});
+    tn66 = drawText(g, "5 4 3 2 1", {160, 305, "CenturyG.ttf", 17, green});
+    t66 = drawText(g, letters, {160, 323, "Segoe UI Bold.ttf", 17, green});
     return;
   }
   t66->setText(letters);
