@@ -33,8 +33,7 @@ class BareScene : public SkdScene {
   OverlaySpec overlay() const override;
   void onKeyButton() override { revealKey(500); }
   std::string finishAlertText() const override;
-  void armAdSchedule() override {}
-  void adAction() override {}
+  void armAdSchedule() override {}  // no advertisement at all
   bool adOnHome() const override { return false; }
 
  private:

@@ -49,7 +49,7 @@ TEST(BareScenes, NoAdvertisementEver) {
 }
 
 TEST(BareScenes, TheKeyShowsAtOnceWithoutAVideo) {
-  Harness h;
+  Harness h({360, 780});  // the bottom row stands below a 480-unit screen
   h.enter("SKDex");
   kelvora::app().reward = 1;
   h.tapButton("image/next.png");
