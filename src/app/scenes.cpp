@@ -37,6 +37,10 @@ void registerScenes(kv::SceneManager& sm) {
       {"tkpa2", scenes::tkpa2},
       {"tkpa3", scenes::tkpa3},
       {"tkpa4", scenes::tkpa4},
+      {"sbmptn1", scenes::sbmptn1},
+      {"sbmptn2", scenes::sbmptn2},
+      {"sbmptn3", scenes::sbmptn3},
+      {"sbmptn4", scenes::sbmptn4},
       // University entrance: the menus and the target selection.
       {"menupil", scenes::menupil},
       {"saintek", scenes::saintek},

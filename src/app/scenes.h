@@ -49,6 +49,10 @@ std::unique_ptr<kv::Scene> tkpa1();
 std::unique_ptr<kv::Scene> tkpa2();
 std::unique_ptr<kv::Scene> tkpa3();
 std::unique_ptr<kv::Scene> tkpa4();
+std::unique_ptr<kv::Scene> sbmptn1();
+std::unique_ptr<kv::Scene> sbmptn2();
+std::unique_ptr<kv::Scene> sbmptn3();
+std::unique_ptr<kv::Scene> sbmptn4();
 
 // University entrance: the menus and the target selection.
 std::unique_ptr<kv::Scene> menupil();

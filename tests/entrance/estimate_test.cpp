@@ -101,3 +101,28 @@ TEST(Estimate, TargetFilesAndPackages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PackageScreen, NoTargetNoResultsAndWhereItsButtonsLead) {
+  kt::Harness h;
+  for (const char* s : {"saintek", "saintek3", "tkpa3"})
+    h.rt->scenes().registerScene(s, [] { return std::make_unique<kt::Blank>(); });
+  h.enter("sbmptn3");
+  EXPECT_NE(h.text("PAKET 3"), nullptr);
+  EXPECT_NE(h.text("Target: -"), nullptr);
+  EXPECT_NE(h.text("- (PIG: 0%)"), nullptr);
+  ASSERT_NE(h.text("Kerjakan soal TKPA & TKD"), nullptr);
+  EXPECT_EQ(h.text("Kerjakan soal TKPA & TKD")->fill(), (kv::Color{1, 0, 0, 1}));
+  const std::pair<const char*, const char*> cases[] = {{"image/menu/tkd.png", "saintek3"},
+                                                       {"image/menu/tkpa.png", "tkpa3"},
+                                                       {"image/back.png", "saintek"}};
+  for (const auto& [button, scene] : cases) {
+    h.enter("sbmptn3");
+    h.tapButton(button);
+    h.rt->step();
+    EXPECT_EQ(h.scene(), scene) << button;
+  }
+}
+
+}  // namespace
