@@ -126,3 +126,31 @@ TEST(PackageScreen, NoTargetNoResultsAndWhereItsButtonsLead) {
 }
 
 }  // namespace
+
+namespace {
+
+// Package 1 takes its TKD result from whichever test wrote the package-1 files last.
+TEST(PackageScreen, PackageOneReadsTheLastTestThatWroteTheTkdFiles) {
+  kt::Harness h;
+  for (const char* s : {"menupil", "paket1"})
+    h.rt->scenes().registerScene(s, [] { return std::make_unique<kt::Blank>(); });
+  auto finish = [&](const char* test, int answers) {
+    h.enter(test);
+    for (int i = 0; i < answers; ++i) h.answer("A");
+    h.tapButton("image/next.png");
+    h.rt->alerts().click(1);
+    h.rt->advance(600);
+    h.closeAd();
+  };
+  finish("saintek1", 30);
+  const auto afterTps = kelvora::packageEstimate(1);
+  finish("sosio", 4);
+  const auto& key = h.key("sosio");
+  int right = 0;
+  for (int i = 0; i < 4; ++i) right += key[i] == "A";
+  const auto afterSosio = kelvora::packageEstimate(1);
+  EXPECT_NEAR(afterSosio.pg2, (4.0 * right - (4 - right)) / 420 * 100, 1e-9);
+  EXPECT_NE(afterSosio.pg2, afterTps.pg2);
+}
+
+}  // namespace
