@@ -1,5 +1,5 @@
 #include "app/scenes.h"
-#include "entrance/tkpa_test.h"
+#include "entrance/tkpa_sections.h"
 
 namespace kelvora {
 

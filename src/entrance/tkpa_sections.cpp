@@ -1,4 +1,4 @@
-#include "entrance/tkpa_test.h"
+#include "entrance/tkpa_sections.h"
 
 #include "app/files.h"
 
