@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!std::filesystem::is_directory(cmd->script, ec)) file.open(cmd->script);
     if (!file.is_open() || !file) {
-      std::cerr << "kelvora: cannot read script " << cmd->script << "\n";
+      std::cerr << "kelvora: cannot read script " << kv::cutWord(cmd->script) << "\n";
       return 2;
     }
     script = &file;

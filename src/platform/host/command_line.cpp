@@ -64,6 +64,15 @@ std::string binaryDir() {
 
 }  // namespace
 
+std::string cutWord(std::string_view word) {
+  constexpr size_t kShown = 64;
+  if (word.size() <= kShown + 16) return std::string(word);
+  size_t n = kShown;
+  // Not inside a UTF-8 sequence.
+  while (n > 0 && (static_cast<unsigned char>(word[n]) & 0xC0) == 0x80) --n;
+  return std::string(word.substr(0, n)) + "... (" + std::to_string(word.size()) + " bytes)";
+}
+
 std::string usage() {
   return "usage: kelvora [--headless] [--script FILE|-] [--screen WxH] [--safe-area TOP,BOTTOM]\n"
          "               [--platform NAME[:VERSION]] [--documents DIR] [--date YYYY-MM-DD]\n"
@@ -120,17 +129,19 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::ostream&
         cmd.script = v;
       } else if (opt == "--screen") {
         if (!parsePair(v, 'x', 1, 16384, o.pixelWidth, o.pixelHeight))
-          return fail("--screen wants WIDTHxHEIGHT in pixels, e.g. 360x780, not '" + v + "'");
+          return fail("--screen wants WIDTHxHEIGHT in pixels, e.g. 360x780, not '" + cutWord(v) +
+                      "'");
       } else if (opt == "--safe-area") {
         int top, bottom;
         if (!parsePair(v, ',', 0, 16384, top, bottom))
-          return fail("--safe-area wants TOP,BOTTOM in pixels, e.g. 24,0, not '" + v + "'");
+          return fail("--safe-area wants TOP,BOTTOM in pixels, e.g. 24,0, not '" + cutWord(v) +
+                      "'");
         o.safeTop = top;
         o.safeBottom = bottom;
       } else if (opt == "--platform") {
         size_t colon = v.find(':');
         std::string name = v.substr(0, colon);
-        if (name.empty()) return fail("--platform wants NAME[:VERSION], not '" + v + "'");
+        if (name.empty()) return fail("--platform wants NAME[:VERSION], not '" + cutWord(v) + "'");
         o.platformName = name;
         o.platformVersion = colon == std::string::npos ? "" : v.substr(colon + 1);
       } else if (opt == "--documents") {
@@ -139,7 +150,7 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::ostream&
       } else if (opt == "--date") {
         LocalDate d;
         if (!parseDate(v, d))
-          return fail("--date wants a real date as YYYY-MM-DD, not '" + v + "'");
+          return fail("--date wants a real date as YYYY-MM-DD, not '" + cutWord(v) + "'");
         o.date = d;
       } else if (opt == "--scene") {
         if (v.empty()) return fail("--scene needs a scene name");
@@ -149,9 +160,9 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::ostream&
         o.resourceDir = v;
       }
     } else if (opt.rfind("-", 0) == 0) {
-      return fail("unknown option " + opt);
+      return fail("unknown option " + cutWord(opt));
     } else {
-      return fail("unexpected argument " + opt);
+      return fail("unexpected argument " + cutWord(opt));
     }
   }
   // The safe area lies inside the screen.

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/runtime/runtime.h"
 
@@ -21,5 +22,9 @@ struct CommandLine {
 // nothing (the caller exits 2).
 std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::ostream& err);
 std::string usage();
+
+// A word of the command line or of a script as messages show it: a long one (a 10 MB line) is
+// cut to its start, with its length.
+std::string cutWord(std::string_view word);
 
 }  // namespace kv

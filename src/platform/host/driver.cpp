@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ads/ads.h"
+#include "platform/host/command_line.h"
 #include "platform/native/native.h"
 #include "platform/render/render.h"
 #include "platform/resources/resources.h"
@@ -278,7 +279,7 @@ std::string stateJson(Runtime& rt) {
 std::string unknownScene(Runtime& rt, const std::string& name) {
   std::string known;
   for (const std::string& n : rt.scenes().names()) known += (known.empty() ? "" : ", ") + n;
-  return "unknown scene '" + name + "' (the scenes are: " + known + ")";
+  return "unknown scene '" + cutWord(name) + "' (the scenes are: " + known + ")";
 }
 
 // --- the script
@@ -363,7 +364,7 @@ struct Interpreter {
     auto nums = [&](size_t from, size_t count, double* v) -> std::string {
       for (size_t i = 0; i < count; ++i)
         if (!parseNumber(a[from + i], v[i]))
-          return "malformed number '" + std::string(a[from + i]) + "'";
+          return "malformed number '" + cutWord(a[from + i]) + "'";
       return "";
     };
     auto arity = [&](size_t lo, size_t hi, const char* form) -> std::string {
@@ -401,7 +402,7 @@ struct Interpreter {
       else if (a[1] == "cancelled")
         phase = TouchEvent::Phase::Cancelled;
       else
-        return "unknown touch phase '" + std::string(a[1]) + "' (began, moved, ended, cancelled)";
+        return "unknown touch phase '" + cutWord(a[1]) + "' (began, moved, ended, cancelled)";
       double p[2];
       if (!(e = nums(2, 2, p)).empty()) return e;
       rt.touch(phase, p[0], p[1]);
@@ -413,7 +414,7 @@ struct Interpreter {
       if (!(e = nums(1, 4, p)).empty()) return e;
       int steps = 10;
       if (a.size() == 6 && !parseCount(a[5], steps))
-        return "malformed step count '" + std::string(a[5]) + "'";
+        return "malformed step count '" + cutWord(a[5]) + "'";
       rt.touch(TouchEvent::Phase::Began, p[0], p[1]);
       for (int i = 1; i <= steps; ++i) {
         if (rt.quitRequested()) return "";
@@ -438,11 +439,11 @@ struct Interpreter {
         rt.tap(b.centerX(), b.centerY());
         return "";
       }
-      return "nothing to tap: no touchable object shows " + path;
+      return "nothing to tap: no touchable object shows " + cutWord(path);
     }
     if (cmd == "key") {
       if (!(e = arity(1, 2, "key back [down|up]")).empty()) return e;
-      if (a[1] != "back") return "unknown key '" + std::string(a[1]) + "' (only back)";
+      if (a[1] != "back") return "unknown key '" + cutWord(a[1]) + "' (only back)";
       if (a.size() == 2) {
         rt.key("back", KeyEvent::Phase::Down);
         if (!rt.quitRequested()) rt.key("back", KeyEvent::Phase::Up);
@@ -451,7 +452,7 @@ struct Interpreter {
       } else if (a[2] == "up") {
         rt.key("back", KeyEvent::Phase::Up);
       } else {
-        return "unknown key phase '" + std::string(a[2]) + "' (down or up)";
+        return "unknown key phase '" + cutWord(a[2]) + "' (down or up)";
       }
       return "";
     }
@@ -463,8 +464,7 @@ struct Interpreter {
         return "";
       }
       int n;
-      if (!parseCount(a[1], n) || n < 1)
-        return "malformed button number '" + std::string(a[1]) + "'";
+      if (!parseCount(a[1], n) || n < 1) return "malformed button number '" + cutWord(a[1]) + "'";
       if (!rt.alerts().click(n))
         return "the alert has no button " + std::to_string(n) + " (it has " +
                std::to_string(rt.alerts().open().back().buttons.size()) + ")";
@@ -479,7 +479,7 @@ struct Interpreter {
       else if (a[1] == "fail")
         rt.ads().failNextRequest();
       else
-        return "unknown ad action '" + std::string(a[1]) + "' (close, complete, fail)";
+        return "unknown ad action '" + cutWord(a[1]) + "' (close, complete, fail)";
       return "";
     }
     if (cmd == "goto") {
@@ -492,7 +492,7 @@ struct Interpreter {
     if (cmd == "shot") {
       if (w.rest.empty()) return "usage: shot FILE";
       std::string file(w.rest);
-      if (!writeScreenshot(rt, file)) return "cannot write the screenshot " + file;
+      if (!writeScreenshot(rt, file)) return "cannot write the screenshot " + cutWord(file);
       return "";
     }
     if (cmd == "dump") {
@@ -509,7 +509,7 @@ struct Interpreter {
       out << "@ " << stateJson(rt) << '\n';
       return "";
     }
-    return "unknown command '" + std::string(cmd) + "'";
+    return "unknown command '" + cutWord(cmd) + "'";
   }
 };
 

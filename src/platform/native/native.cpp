@@ -1,6 +1,7 @@
 // Alerts and the system services.
 #include "platform/native/native.h"
 
+#include <fcntl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +72,10 @@ std::string makeDocumentsDir(const std::string& wanted) {
     if (ec)
       std::cerr << "kelvora: cannot make the documents directory " << wanted << ": " << ec.message()
                 << "\n";
+    else if (::faccessat(AT_FDCWD, wanted.c_str(), R_OK | W_OK | X_OK, AT_EACCESS) != 0)
+      // Scores are then neither shown nor kept: say so once rather than fail silently.
+      std::cerr << "kelvora: the documents directory " << wanted
+                << " cannot be read and written: " << std::strerror(errno) << "\n";
     return wanted;
   }
   // No directory given (tests): a fresh one of our own, so that runs never share files.

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/ads/ads.h"
+#include "platform/render/png_file.h"
 #include "platform/render/render.h"
 #include "platform/resources/resources.h"
 #include "platform/webview/webview.h"
@@ -667,7 +668,7 @@ bool writeScreenshot(Runtime& rt, const std::string& pngPath) {
   if (!off.ok()) return false;
   off.renderer().draw(rt);
   off.flush();
-  return IMG_SavePNG(off.surface(), pngPath.c_str()) == 0;
+  return savePng(off.surface(), pngPath);
 }
 
 }  // namespace kv

@@ -6,10 +6,15 @@
 #include <SDL_ttf.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <set>
+
+#include "platform/resources/builtin_font.h"
 
 namespace kv {
 namespace {
@@ -59,9 +64,20 @@ void consoleLine(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-bool fileExists(const std::string& path) {
+// Only regular files are read (a FIFO in a file's place would hold the app). Empty when the
+// file can be read, else why not; "" for a file that is simply not there.
+std::optional<std::string> unreadable(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? "" : std::strerror(errno);
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  return std::nullopt;
+}
+
+// The console line about a file that cannot be used: "<what> not found: name" when it is not
+// there, else what is wrong with it.
+std::string problemLine(const char* what, const std::string& name, const std::string& why) {
+  if (why.empty()) return std::string(what) + " not found: " + name;
+  return std::string(what) + " cannot be read: " + name + " (" + why + ")";
 }
 
 void ensureImg() {
@@ -88,7 +104,9 @@ const ImageEntry& loadImage(const std::string& path) {
   ensureImg();
   ImageEntry e;
   std::string file = resourceFile(path);
-  SDL_Surface* raw = path.empty() || !fileExists(file) ? nullptr : IMG_Load(file.c_str());
+  std::optional<std::string> why = path.empty() ? "" : unreadable(file);
+  SDL_Surface* raw = why ? nullptr : IMG_Load(file.c_str());
+  if (!why && !raw) why = std::string("cannot be decoded: ") + IMG_GetError();
   if (raw) {
     e.surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
@@ -96,15 +114,31 @@ const ImageEntry& loadImage(const std::string& path) {
   if (e.surface) {
     e.info = {e.surface->w, e.surface->h, true};
   } else if (c.missingImagesReported.insert(path).second) {
-    consoleLine("Image not found: " + path);
+    consoleLine(problemLine("Image", path, why ? *why : "out of memory"));
   }
   return c.images.emplace(path, e).first->second;
 }
 
 std::string systemFontFile() {
   std::string own = resourceFile("system-bold.ttf");
-  if (fileExists(own)) return own;
+  if (!unreadable(own)) return own;
   return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}
+
+// Opens a font file that can be read; why says what went wrong, "" when the file is fine but
+// not at this size (FreeType takes sizes up to a limit).
+TTF_Font* openFontFile(const std::string& file, int px, std::string& why) {
+  if (auto bad = unreadable(file)) {
+    why = bad->empty() ? "not found" : *bad;
+    return nullptr;
+  }
+  if (TTF_Font* f = TTF_OpenFont(file.c_str(), px)) return f;
+  why = TTF_GetError();
+  if (TTF_Font* small = TTF_OpenFont(file.c_str(), 16)) {
+    TTF_CloseFont(small);
+    why.clear();
+  }
+  return nullptr;
 }
 
 TTF_Font* openSystemFont(int px) {
@@ -112,7 +146,17 @@ TTF_Font* openSystemFont(int px) {
   auto key = std::make_pair(std::string(kSystemFontBold), px);
   auto it = c.fonts.find(key);
   if (it != c.fonts.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(systemFontFile().c_str(), px);
+  const std::string file = systemFontFile();
+  std::string why;
+  TTF_Font* f = openFontFile(file, px, why);
+  if (!f && !why.empty()) {
+    // The file is damaged or gone: the copy built into the app always opens.
+    if (c.missingFontsReported.insert(kSystemFontBold).second)
+      consoleLine("System font cannot be read: " + file + " (" + why +
+                  "; using the built-in font)");
+    f = TTF_OpenFontRW(SDL_RWFromConstMem(builtinFontData(), static_cast<int>(builtinFontSize())),
+                       1, px);
+  }
   c.fonts[key] = f;
   return f;
 }
@@ -206,12 +250,16 @@ TTF_Font* font(const std::string& name, int pixelSize) {
   auto key = std::make_pair(name, pixelSize);
   auto it = c.fonts.find(key);
   if (it != c.fonts.end()) return it->second ? it->second : openSystemFont(pixelSize);
-  std::string file = resourceFile(name);
-  TTF_Font* f = name.empty() || !fileExists(file) ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+  std::string why = "not found";
+  TTF_Font* f = name.empty() ? nullptr : openFontFile(resourceFile(name), pixelSize, why);
   c.fonts[key] = f;
   if (!f) {
+    std::string line =
+        why == "not found" ? "Font not found: " + name
+        : why.empty() ? "Font cannot be opened at " + std::to_string(pixelSize) + " px: " + name
+                      : "Font cannot be read: " + name + " (" + why + ")";
     if (c.missingFontsReported.insert(name).second)
-      consoleLine("Font not found: " + name + " (using the bold system font)");
+      consoleLine(line + " (using the bold system font)");
     return openSystemFont(pixelSize);
   }
   return f;
