@@ -257,6 +257,52 @@ TEST_F(InputTest, AnAlertOrAFullScreenAdThatComesUpDuringATouchCancelsIt) {
   }
 }
 
+// As the window has always done with clicks: a button is pressed by a touch that begins and
+// ends on it, on the alert that was on top when it began.
+TEST_F(InputTest, AnAlertButtonIsPressedByATouchThatBeginsAndEndsOnIt) {
+  auto r = kv::newRect(nullptr, 160, 240, 320, 480);
+  listen(r, "r");
+  std::vector<int> pressed;
+  auto show = [&] {
+    rt.alerts().show("Peringatan", "Keluar dari aplikasi?", {"Ya", "Tidak"},
+                     [&](const kv::AlertEvent& e) {
+                       if (e.action == kv::AlertEvent::Action::Clicked) pressed.push_back(e.index);
+                     });
+    return kv::layoutAlert(rt.alerts().open().back(), rt.metrics());
+  };
+  kv::AlertLayout L = show();
+  const kv::Box &ya = L.buttons[0], &tidak = L.buttons[1];
+  struct Case {
+    const char* what;
+    double x1, y1, x2, y2;
+  };
+  const Case none[] = {
+      {"off the buttons", L.card.centerX(), L.titleTop + 2, L.card.centerX(), L.titleTop + 2},
+      {"from the card onto a button", L.card.centerX(), L.titleTop + 2, ya.centerX(), ya.centerY()},
+      {"from one button to the other", ya.centerX(), ya.centerY(), tidak.centerX(),
+       tidak.centerY()},
+      {"outside the card", 2, 2, 2, 2},
+  };
+  for (const Case& c : none) {
+    rt.touch(Phase::Began, c.x1, c.y1);
+    rt.touch(Phase::Moved, c.x2, c.y2);
+    rt.touch(Phase::Ended, c.x2, c.y2);
+    EXPECT_TRUE(pressed.empty()) << c.what;
+  }
+  // A touch that began on this alert does not press the one that took its place.
+  rt.touch(Phase::Began, tidak.centerX(), tidak.centerY());
+  rt.alerts().cancelTop();
+  show();
+  rt.touch(Phase::Ended, tidak.centerX(), tidak.centerY());
+  EXPECT_TRUE(pressed.empty());
+
+  rt.touch(Phase::Began, tidak.centerX() - 20, tidak.centerY());
+  rt.touch(Phase::Ended, tidak.centerX() + 20, tidak.centerY() + 5);
+  EXPECT_EQ(pressed, std::vector<int>{2});
+  EXPECT_FALSE(rt.alerts().any());
+  EXPECT_TRUE(got.empty()) << "nothing reached the stage";
+}
+
 TEST_F(InputTest, TheBannerTakesTouchesInsideItAndAStageTouchStaysWithTheStage) {
   auto r = kv::newRect(nullptr, 160, 240, 2000, 2000);
   listen(r, "r");

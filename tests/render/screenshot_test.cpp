@@ -295,11 +295,9 @@ TEST_F(Screenshot, MissingFontFallsBackToTheBoldSystemFont) {
 TEST_F(Screenshot, AlertIsADialogWithItsButtonsInARow) {
   auto bg = newRect(stage(), 160, 240, 320, 480);
   (void)bg;
-  int clicked = 0;
-  rt().alerts().show("Peringatan", "Keluar dari aplikasi?", {"Ya", "Tidak"},
-                     [&](const AlertEvent& e) { clicked = e.index; });
+  rt().alerts().show("Peringatan", "Keluar dari aplikasi?", {"Ya", "Tidak"});
   const Alert& a = rt().alerts().open().back();
-  render::AlertLayout L = render::layoutAlert(a, rt().metrics());
+  AlertLayout L = layoutAlert(a, rt().metrics());
   ASSERT_EQ(L.buttons.size(), 2u);
   EXPECT_LT(L.buttons[0].x, L.buttons[1].x);
   EXPECT_DOUBLE_EQ(L.buttons[0].y, L.buttons[1].y);
@@ -322,13 +320,6 @@ TEST_F(Screenshot, AlertIsADialogWithItsButtonsInARow) {
   EXPECT_GT(darkIn({L.card.x, L.titleTop, L.card.w, L.titleLineHeight}), 30);
   EXPECT_GT(darkIn({L.card.x, L.messageTop, L.card.w, L.messageLineHeight}), 30);
   for (const Box& b : L.buttons) EXPECT_GT(darkIn(b), 20);
-
-  EXPECT_EQ(
-      render::alertButtonAt(a, rt().metrics(), L.buttons[1].centerX(), L.buttons[1].centerY()), 2);
-  EXPECT_EQ(
-      render::alertButtonAt(a, rt().metrics(), L.buttons[0].centerX(), L.buttons[0].centerY()), 1);
-  EXPECT_EQ(render::alertButtonAt(a, rt().metrics(), L.card.centerX(), L.titleTop + 2), 0);
-  EXPECT_EQ(render::alertButtonAt(a, rt().metrics(), 2, 2), 0);
 }
 
 TEST_F(Screenshot, AlertMessageWrapsToTheCard) {
@@ -336,7 +327,7 @@ TEST_F(Screenshot, AlertMessageWrapsToTheCard) {
       "Soal yang belum dijawab masih ada. Apakah anda yakin ingin menyelesaikan tes ini sekarang "
       "juga tanpa memeriksa kembali jawaban anda?";
   rt().alerts().show("Peringatan", longText, {"Ya", "Tidak"});
-  render::AlertLayout L = render::layoutAlert(rt().alerts().open().back(), rt().metrics());
+  AlertLayout L = layoutAlert(rt().alerts().open().back(), rt().metrics());
   ASSERT_GT(L.messageLines.size(), 2u);
   std::string joined;
   for (const std::string& l : L.messageLines) {

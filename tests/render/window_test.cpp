@@ -85,7 +85,7 @@ TEST_F(Window, AClickOnAnAlertButtonPressesItAndNothingReachesTheStage) {
   int pressed = 0;
   rt().alerts().show("Peringatan", "Keluar dari aplikasi?", {"Ya", "Tidak"},
                      [&](const AlertEvent& e) { pressed = e.index; });
-  render::AlertLayout L = render::layoutAlert(rt().alerts().open().back(), rt().metrics());
+  AlertLayout L = layoutAlert(rt().alerts().open().back(), rt().metrics());
   // A click on the card but off the buttons does nothing; one on "Tidak" presses it.
   mouse(SDL_MOUSEBUTTONDOWN, int(L.card.centerX()), int(L.titleTop + 3));
   mouse(SDL_MOUSEBUTTONUP, int(L.card.centerX()), int(L.titleTop + 3));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/display/display.h"
 #include "platform/runtime/runtime.h"
 
 namespace {
@@ -138,28 +139,30 @@ TEST(AdsLayoutTest, BannerAtTheBottomAndCloseButtonTakeTheirTouches) {
   o.pixelWidth = 320;
   o.pixelHeight = 600;  // 320 by 600 content units: the screen starts at y -60
   kv::Runtime rt(o);
+  auto pad = kv::newRect(nullptr, 160, 240, 320, 600);
+  pad->onTouch([](const kv::TouchEvent&) { return true; });
   kv::Ads& ads = rt.ads();
   ads.init("key", {});
   rt.advance(500);
-  EXPECT_FALSE(ads.takesTouch(160, 500));
+  EXPECT_EQ(rt.touchTarget(160, 500), pad.get());
   ads.show("banner");
   kv::Ads::Rect b = ads.bannerBox();
   EXPECT_DOUBLE_EQ(b.x, 0);
   EXPECT_DOUBLE_EQ(b.w, 320);
   EXPECT_DOUBLE_EQ(b.h, 50);
   EXPECT_DOUBLE_EQ(b.y + b.h, 540);
-  EXPECT_TRUE(ads.takesTouch(160, 520));
-  EXPECT_FALSE(ads.takesTouch(160, 480));
+  EXPECT_EQ(rt.touchTarget(160, 520), nullptr) << "the banner takes it";
+  EXPECT_EQ(rt.touchTarget(160, 480), pad.get());
 
   ads.show("interstitial");
-  EXPECT_TRUE(ads.takesTouch(160, 240)) << "a full-screen ad covers everything";
+  EXPECT_EQ(rt.touchTarget(160, 240), nullptr) << "a full-screen ad covers everything";
   kv::Ads::Rect c = ads.closeButtonBox();
   EXPECT_DOUBLE_EQ(c.x + c.w, 320);
   EXPECT_DOUBLE_EQ(c.y, -60);
-  ads.touch(160, 240);
+  rt.tap(160, 240);
   EXPECT_EQ(ads.onScreen(), "interstitial");
   rt.clearDirty();
-  ads.touch(c.x + 20, c.y + 20);
+  rt.tap(c.x + 20, c.y + 20);
   EXPECT_FALSE(ads.onScreen());
   EXPECT_TRUE(rt.dirty());
   EXPECT_TRUE(ads.bannerShown());

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/runtime/runtime.h"
-
 namespace kv {
 namespace {
 
@@ -23,7 +21,38 @@ bool fullScreen(const std::string& type) {
 
 }  // namespace
 
-Ads::Ads(Runtime& rt) : rt_(rt) {}
+// What the input routing sees of the ads: the full-screen ad takes every touch, the banner the
+// ones inside it, and a tap on the close button closes the ad.
+struct Ads::Layer : AdLayer {
+  Ads& a;
+  explicit Layer(Ads& ads) : a(ads) {}
+  bool fullScreen() const override { return a.onScreen_.has_value(); }
+  std::optional<Box> banner() const override {
+    if (!a.banner_) return std::nullopt;
+    Rect r = a.bannerBox();
+    return Box{r.x, r.y, r.w, r.h};
+  }
+  Box closeButton() const override {
+    Rect r = a.closeButtonBox();
+    return Box{r.x, r.y, r.w, r.h};
+  }
+  void close() override { a.close(); }
+};
+
+Ads::Ads(Runtime& rt) : rt_(rt), layer_(std::make_unique<Layer>(*this)) {
+  rt_.input().setAds(layer_.get());
+}
+
+Ads::~Ads() { rt_.input().setAds(nullptr); }
+
+Ads& Runtime::ads() {
+  return service<Ads>(ServiceSlot::Ads, [this] { return std::make_unique<Ads>(*this); });
+}
+
+SecondAds& Runtime::secondAds() {
+  return service<SecondAds>(ServiceSlot::SecondAds,
+                            [this] { return std::make_unique<SecondAds>(options().secondAdSdk); });
+}
 
 void Ads::emit(AdEvent e) {
   AdListener l = listener_;  // the listener may make new requests
@@ -127,21 +156,6 @@ Ads::Rect Ads::closeButtonBox() const {
   const Metrics& m = rt_.metrics();
   return Rect{m.screenOriginX + m.actualContentWidth - kCloseSize, m.screenOriginY, kCloseSize,
               kCloseSize};
-}
-
-namespace {
-bool inRect(const Ads::Rect& r, double x, double y) {
-  return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h;
-}
-}  // namespace
-
-bool Ads::takesTouch(double x, double y) const {
-  if (onScreen_) return true;
-  return banner_ && inRect(bannerBox(), x, y);
-}
-
-void Ads::touch(double x, double y) {
-  if (onScreen_ && inRect(closeButtonBox(), x, y)) close();
 }
 
 void SecondAds::load(const std::string& type) {

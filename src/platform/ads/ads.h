@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
-namespace kv {
+#include "platform/runtime/runtime.h"
 
-class Runtime;
+namespace kv {
 
 struct AdEvent {
   std::string phase;  // "init", "loaded", "displayed", "playbackEnded", "closed", "failed"
@@ -25,9 +25,10 @@ struct AdEvent {
 };
 using AdListener = std::function<void(const AdEvent&)>;
 
-class Ads {
+class Ads : public Service {
  public:
   explicit Ads(Runtime& rt);
+  ~Ads() override;
   // The key is passed on to the network and never printed.
   void init(const std::string& appKey, AdListener listener);
   bool initialised() const { return ready_; }
@@ -43,7 +44,7 @@ class Ads {
   const std::map<std::string, int>& counts() const { return counts_; }
   int count(const std::string& name) const;
 
-  // Test-ad controls (the driver's `ad` command and the window's close button).
+  // Test-ad controls (the driver's `ad` command, and a tap on the close button).
   void close();            // closes the ad on screen; nothing when none is
   void complete();         // plays the rewarded video on screen to its end
   void failNextRequest();  // the next request reports a failure instead
@@ -53,11 +54,9 @@ class Ads {
   };
   Rect bannerBox() const;
   Rect closeButtonBox() const;
-  // True when a touch at the content point lands on an ad (and so not on the stage).
-  bool takesTouch(double x, double y) const;
-  void touch(double x, double y);  // a tap on the ad layer (close button)
 
  private:
+  struct Layer;
   void emit(AdEvent e);
   // A failure asked for with failNextRequest: reported for this request, then forgotten.
   bool failsNow(const std::string& type);
@@ -68,12 +67,13 @@ class Ads {
   double onScreenSince_ = 0;
   bool videoEnded_ = false;
   std::map<std::string, int> counts_;
-  std::shared_ptr<struct TimerEntry> videoTimer_;
+  TimerHandle videoTimer_;
+  std::unique_ptr<Layer> layer_;
 };
 
 // The second ad SDK that four tests call and nothing initialises: absent by default (every
 // request does nothing); a recording one counts the requests (--second-ad-sdk).
-class SecondAds {
+class SecondAds : public Service {
  public:
   explicit SecondAds(bool present) : present_(present) {}
   bool present() const { return present_; }

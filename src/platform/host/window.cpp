@@ -8,7 +8,6 @@
 #include <iostream>
 
 #include "platform/host/driver.h"
-#include "platform/native/native.h"
 #include "platform/render/renderer.h"
 
 namespace kv {
@@ -104,10 +103,6 @@ class Window {
     if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait)));
   }
 
-  void toContent(int px, int py, double& cx, double& cy) const {
-    rt_.metrics().pixelToContent(px, py, cx, cy);
-  }
-
   void handle(const SDL_Event& ev) {
     switch (ev.type) {
       case SDL_QUIT:
@@ -125,50 +120,31 @@ class Window {
           rt_.key("back", ev.type == SDL_KEYDOWN ? KeyEvent::Phase::Down : KeyEvent::Phase::Up);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.button == SDL_BUTTON_LEFT) press(ev.button.x, ev.button.y);
-        break;
-      case SDL_MOUSEMOTION:
-        if (press_ == Press::Stage && (ev.motion.state & SDL_BUTTON_LMASK)) {
-          double cx, cy;
-          toContent(ev.motion.x, ev.motion.y, cx, cy);
-          rt_.touch(TouchEvent::Phase::Moved, cx, cy);
+        if (ev.button.button == SDL_BUTTON_LEFT) {
+          pressed_ = true;
+          touch(TouchEvent::Phase::Began, ev.button.x, ev.button.y);
         }
         break;
+      case SDL_MOUSEMOTION:
+        if (pressed_ && (ev.motion.state & SDL_BUTTON_LMASK))
+          touch(TouchEvent::Phase::Moved, ev.motion.x, ev.motion.y);
+        break;
       case SDL_MOUSEBUTTONUP:
-        if (ev.button.button == SDL_BUTTON_LEFT) release(ev.button.x, ev.button.y);
+        if (ev.button.button == SDL_BUTTON_LEFT && pressed_) {
+          pressed_ = false;
+          touch(TouchEvent::Phase::Ended, ev.button.x, ev.button.y);
+        }
         break;
       default:
         break;
     }
   }
 
-  // While an alert is open a click goes to its buttons; a touch that began on the stage
-  // stays with the stage until it ends.
-  void press(int px, int py) {
+  // The left button is the finger; where the touch goes is the input routing's business.
+  void touch(TouchEvent::Phase phase, int px, int py) {
     double cx, cy;
-    toContent(px, py, cx, cy);
-    if (rt_.alerts().any()) {
-      press_ = Press::Alert;
-      alertId_ = rt_.alerts().open().back().id;
-      alertButton_ = render::alertButtonAt(rt_.alerts().open().back(), rt_.metrics(), cx, cy);
-      return;
-    }
-    press_ = Press::Stage;
-    rt_.touch(TouchEvent::Phase::Began, cx, cy);
-  }
-
-  void release(int px, int py) {
-    double cx, cy;
-    toContent(px, py, cx, cy);
-    Press was = press_;
-    press_ = Press::None;
-    if (was == Press::Stage) {
-      rt_.touch(TouchEvent::Phase::Ended, cx, cy);
-    } else if (was == Press::Alert && rt_.alerts().any() &&
-               rt_.alerts().open().back().id == alertId_) {
-      int hit = render::alertButtonAt(rt_.alerts().open().back(), rt_.metrics(), cx, cy);
-      if (hit && hit == alertButton_) rt_.alerts().click(hit);
-    }
+    rt_.metrics().pixelToContent(px, py, cx, cy);
+    rt_.touch(phase, cx, cy);
   }
 
   Runtime& rt_;
@@ -177,9 +153,8 @@ class Window {
   std::unique_ptr<render::Renderer> renderer_;
   bool videoUp_ = false, closed_ = false;
   Uint64 start_ = 0;
-  double clockMs_ = 0;  // wall time the virtual clock has been moved by
-  enum class Press { None, Stage, Alert } press_ = Press::None;
-  int alertId_ = 0, alertButton_ = 0;
+  double clockMs_ = 0;    // wall time the virtual clock has been moved by
+  bool pressed_ = false;  // a touch began in the window and has not ended
 };
 
 }  // namespace

@@ -28,9 +28,10 @@ struct Alert {
 
 // Modal alerts drawn above the stage. Several stack; the topmost one takes the input while
 // the clock and the scene run on. A click closes the alert, then calls its listener.
-class Alerts {
+class Alerts : public Service {
  public:
-  explicit Alerts(Runtime& rt) : rt_(rt) {}
+  explicit Alerts(Runtime& rt);
+  ~Alerts() override;
   int show(std::string title, std::string text, std::vector<std::string> buttons,
            AlertListener listener = {});
   bool click(int buttonIndex);  // on the topmost alert, 1-based; false when none or no such button
@@ -40,15 +41,32 @@ class Alerts {
   bool any() const { return !alerts_.empty(); }
 
  private:
+  struct Layer;
   Runtime& rt_;
   std::vector<Alert> alerts_;
   int next_ = 1;
+  std::unique_ptr<Layer> layer_;
 };
 
-class System {
+// The dialog of one alert, in content units, centred on the visible screen: the renderer draws
+// it, and the input presses its buttons where it puts them.
+struct AlertLayout {
+  static constexpr double kTitleSize = 17, kMessageSize = 14, kButtonSize = 15;
+  static const std::string& messageFont();  // the regular system face, else the bold one
+
+  Box card;
+  std::vector<std::string> titleLines, messageLines;  // UTF-8
+  double titleTop = 0, messageTop = 0;
+  double titleLineHeight = 0, messageLineHeight = 0;
+  Box buttonRow;
+  std::vector<Box> buttons;  // left to right, one per button
+};
+AlertLayout layoutAlert(const Alert& alert, const Metrics& m);
+
+class System : public Service {
  public:
   explicit System(Runtime& rt);
-  ~System();  // removes the documents directory when it made a temporary one
+  ~System() override;  // removes the documents directory when it made a temporary one
   const std::string& platformName() const;
   const std::string& platformVersion() const;
   LocalDate localDate() const;
@@ -59,8 +77,8 @@ class System {
   const std::string& resourceDir() const;
   std::string resourcePath(const std::string& relative) const;
 
-  void quit();
-  bool quitRequested() const { return quit_; }
+  void quit();  // the runtime's: see Runtime::quit
+  bool quitRequested() const;
   // Hands the address to the desktop's opener (without a shell); records it.
   void openURL(const std::string& url);
   const std::vector<std::string>& openedURLs() const { return opened_; }
@@ -75,7 +93,6 @@ class System {
   Runtime& rt_;
   std::string docs_;
   bool ownsDocs_ = false;
-  bool quit_ = false;
   std::vector<std::string> opened_;
   std::string statusBar_ = "default";
   std::optional<std::string> immersive_;

@@ -49,109 +49,9 @@ Color lerp(const Color& a, const Color& b, double t) {
 
 const Color kWhite{1, 1, 1, 1};
 
-// The dialog's message font: the regular system face when present, else the bold one.
-const std::string& messageFont() {
-  static const std::string f = [] {
-    const char* regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    SDL_RWops* rw = SDL_RWFromFile(regular, "rb");
-    if (!rw) return std::string(kSystemFontBold);
-    SDL_RWclose(rw);
-    return std::string(regular);
-  }();
-  return f;
-}
-
-constexpr double kTitleSize = 17, kMessageSize = 14, kButtonSize = 15;
-constexpr double kButtonRowHeight = 44, kPad = 20;
-
 }  // namespace
 
-// ---------------------------------------------------------------------------------- layout
-
-std::vector<std::string> wrapText(const std::string& utf8, const std::string& font, double size,
-                                  double width) {
-  std::vector<std::string> lines;
-  auto fits = [&](const std::string& s) { return measureText(font, size, s).width <= width; };
-  size_t start = 0;
-  while (start <= utf8.size()) {
-    size_t nl = utf8.find('\n', start);
-    std::string para = utf8.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-    std::string line;
-    size_t i = 0;
-    while (i < para.size()) {
-      size_t sp = para.find(' ', i);
-      std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
-      i = sp == std::string::npos ? para.size() : sp + 1;
-      if (word.empty()) continue;
-      std::string joined = line.empty() ? word : line + " " + word;
-      if (fits(joined)) {
-        line = joined;
-        continue;
-      }
-      if (!line.empty()) lines.push_back(line);
-      line.clear();
-      // A word wider than the line is cut between code points.
-      while (!word.empty() && !fits(word)) {
-        size_t cut = 0, next = 0;
-        while (next < word.size()) {
-          size_t n = next + 1;
-          while (n < word.size() && (static_cast<unsigned char>(word[n]) & 0xC0) == 0x80) ++n;
-          if (!fits(word.substr(0, n)) && cut > 0) break;
-          cut = next = n;
-        }
-        lines.push_back(word.substr(0, cut));
-        word = word.substr(cut);
-      }
-      line = word;
-    }
-    if (!line.empty() || para.empty()) lines.push_back(line);
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
-  return lines;
-}
-
-AlertLayout layoutAlert(const Alert& alert, const Metrics& m) {
-  AlertLayout L;
-  double sw = m.actualContentWidth, sh = m.actualContentHeight;
-  double cardW = std::min(270.0, sw - 40);
-  double inner = cardW - 2 * 16;
-  std::string title = toUtf8(alert.title), text = toUtf8(alert.text);
-  if (!title.empty()) L.titleLines = wrapText(title, kSystemFontBold, kTitleSize, inner);
-  if (!text.empty()) L.messageLines = wrapText(text, messageFont(), kMessageSize, inner);
-  L.titleLineHeight = measureText(kSystemFontBold, kTitleSize, "Ag").height;
-  L.messageLineHeight = measureText(messageFont(), kMessageSize, "Ag").height;
-  double rowH = alert.buttons.empty() ? 0 : kButtonRowHeight;
-  auto height = [&] {
-    double gap = !L.titleLines.empty() && !L.messageLines.empty() ? 8 : 0;
-    return kPad + L.titleLines.size() * L.titleLineHeight + gap +
-           L.messageLines.size() * L.messageLineHeight + kPad + rowH;
-  };
-  // A message taller than the screen is cut, its last line ending in an ellipsis.
-  bool cut = false;
-  while (height() > sh - 40 && L.messageLines.size() > 1) {
-    L.messageLines.pop_back();
-    cut = true;
-  }
-  if (cut) L.messageLines.back() += "\xE2\x80\xA6";
-  double h = height();
-  L.card = {m.screenOriginX + (sw - cardW) / 2, m.screenOriginY + (sh - h) / 2, cardW, h};
-  L.titleTop = L.card.y + kPad;
-  L.messageTop = L.titleTop + L.titleLines.size() * L.titleLineHeight +
-                 (!L.titleLines.empty() && !L.messageLines.empty() ? 8 : 0);
-  L.buttonRow = {L.card.x, L.card.bottom() - rowH, cardW, rowH};
-  size_t n = alert.buttons.size();
-  for (size_t i = 0; i < n; ++i)
-    L.buttons.push_back({L.card.x + cardW * i / n, L.buttonRow.y, cardW / n, rowH});
-  return L;
-}
-
-int alertButtonAt(const Alert& alert, const Metrics& m, double cx, double cy) {
-  AlertLayout L = layoutAlert(alert, m);
-  for (size_t i = 0; i < L.buttons.size(); ++i)
-    if (L.buttons[i].contains(cx, cy)) return static_cast<int>(i) + 1;
-  return 0;
-}
+// ---------------------------------------------------------------------------------- overlays
 
 std::string overlaySignature(Runtime& rt) {
   std::string s;
@@ -611,17 +511,17 @@ void Renderer::drawAds(Runtime& rt) {
 }
 
 void Renderer::drawAlert(const Alert& a) {
-  AlertLayout L = layoutAlert(a, m_);
+  AlertLayout L = kv::layoutAlert(a, m_);
   Box screen{m_.screenOriginX, m_.screenOriginY, m_.actualContentWidth, m_.actualContentHeight};
   fillBox(screen, {0, 0, 0, 0.45});
   fillRounded(L.card, 12, {1, 1, 1, 1});
   double cx = L.card.centerX();
   for (size_t i = 0; i < L.titleLines.size(); ++i)
-    label(L.titleLines[i], kSystemFontBold, kTitleSize, {0.07, 0.07, 0.07, 1}, cx,
+    label(L.titleLines[i], kSystemFontBold, AlertLayout::kTitleSize, {0.07, 0.07, 0.07, 1}, cx,
           L.titleTop + i * L.titleLineHeight);
   for (size_t i = 0; i < L.messageLines.size(); ++i)
-    label(L.messageLines[i], messageFont(), kMessageSize, {0.2, 0.2, 0.2, 1}, cx,
-          L.messageTop + i * L.messageLineHeight);
+    label(L.messageLines[i], AlertLayout::messageFont(), AlertLayout::kMessageSize,
+          {0.2, 0.2, 0.2, 1}, cx, L.messageTop + i * L.messageLineHeight);
   if (L.buttons.empty()) return;
   double hair = 1 / m_.scale;
   const Color line{0.78, 0.78, 0.8, 1}, blue{0.0, 0.45, 0.9, 1};
@@ -630,7 +530,7 @@ void Renderer::drawAlert(const Alert& a) {
     const Box& b = L.buttons[i];
     if (i > 0) fillBox({b.x, b.y, hair, b.h}, line);
     std::string text = toUtf8(a.buttons[i]);
-    double size = kButtonSize;
+    double size = AlertLayout::kButtonSize;
     while (size > 9 && measureText(kSystemFontBold, size, text).width > b.w - 8) size -= 1;
     double lh = measureText(kSystemFontBold, size, "Ag").height;
     label(text, kSystemFontBold, size, blue, b.centerX(), b.centerY() - lh / 2);

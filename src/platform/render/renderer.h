@@ -1,5 +1,5 @@
-// The renderer behind the window and the screenshots, and the alert dialog's layout (the
-// window maps clicks on it). Used by the window, the screenshots, their tests and the bench.
+// The renderer behind the window and the screenshots. Used by the window, the screenshots,
+// their tests and the bench.
 #pragma once
 
 #include <SDL.h>
@@ -15,24 +15,6 @@
 #include "platform/runtime/runtime.h"
 
 namespace kv::render {
-
-// The dialog of one alert, in content units, centred on the visible screen.
-struct AlertLayout {
-  Box card;
-  std::vector<std::string> titleLines, messageLines;  // UTF-8
-  double titleTop = 0, messageTop = 0;
-  double titleLineHeight = 0, messageLineHeight = 0;
-  Box buttonRow;
-  std::vector<Box> buttons;  // left to right, one per button
-};
-AlertLayout layoutAlert(const Alert& alert, const Metrics& m);
-// 1-based index of the alert's button under the content point, 0 when none.
-int alertButtonAt(const Alert& alert, const Metrics& m, double cx, double cy);
-
-// Breaks a UTF-8 text into lines no wider than width (content units) in that font and size;
-// a line break in the text always breaks.
-std::vector<std::string> wrapText(const std::string& utf8, const std::string& font, double size,
-                                  double width);
 
 class Renderer {
  public:

@@ -321,6 +321,49 @@ std::string cp1252ToUtf8(const std::string& bytes) {
   return out;
 }
 
+std::vector<std::string> wrapText(const std::string& utf8, const std::string& font, double size,
+                                  double width) {
+  std::vector<std::string> lines;
+  auto fits = [&](const std::string& s) { return measureText(font, size, s).width <= width; };
+  size_t start = 0;
+  while (start <= utf8.size()) {
+    size_t nl = utf8.find('\n', start);
+    std::string para = utf8.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    std::string line;
+    size_t i = 0;
+    while (i < para.size()) {
+      size_t sp = para.find(' ', i);
+      std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+      i = sp == std::string::npos ? para.size() : sp + 1;
+      if (word.empty()) continue;
+      std::string joined = line.empty() ? word : line + " " + word;
+      if (fits(joined)) {
+        line = joined;
+        continue;
+      }
+      if (!line.empty()) lines.push_back(line);
+      line.clear();
+      // A word wider than the line is cut between code points.
+      while (!word.empty() && !fits(word)) {
+        size_t cut = 0, next = 0;
+        while (next < word.size()) {
+          size_t n = next + 1;
+          while (n < word.size() && (static_cast<unsigned char>(word[n]) & 0xC0) == 0x80) ++n;
+          if (!fits(word.substr(0, n)) && cut > 0) break;
+          cut = next = n;
+        }
+        lines.push_back(word.substr(0, cut));
+        word = word.substr(cut);
+      }
+      line = word;
+    }
+    if (!line.empty() || para.empty()) lines.push_back(line);
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
 void clearResourceCache() { cache().clear(); }
 
 uint64_t resourceCacheGeneration() { return cache().generation; }

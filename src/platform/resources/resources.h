@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
@@ -38,6 +39,10 @@ struct TextSize {
 };
 // Measured size in content units of a one-line text in a font (file name or kSystemFontBold).
 TextSize measureText(const std::string& font, double size, const std::string& text);
+// Breaks a UTF-8 text into lines no wider than width (content units) in that font and size;
+// a line break in the text always breaks, and a word wider than the line is cut.
+std::vector<std::string> wrapText(const std::string& utf8, const std::string& font, double size,
+                                  double width);
 // The font at a pixel size, cached; falls back to the bold system font.
 TTF_Font* font(const std::string& name, int pixelSize);
 

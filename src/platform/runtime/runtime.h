@@ -1,10 +1,10 @@
-// The runtime: one per app run (tests make their own). It owns the stage, the clock with its
-// delayed calls and transitions, input dispatch, and the platform services (scenes, alerts,
-// ads, system). Everything runs on one thread, one event at a time.
+// The runtime: one per app run (tests make their own). The hub of the platform: it owns the
+// stage, the screen metrics, the clock and its frame loop, and holds the scheduler, the
+// transitions, the input routing and the services. Everything runs on one thread, one event at
+// a time.
 //
-// The clock moves in frames of 1000/30 ms. Time is kept in ticks of 1/30 ms so that frame
-// times are exact: frame n starts at n * 1000 ticks. A delayed call fires on the first frame
-// at or after its due time and never on the frame that armed it; ties fire in arming order.
+// The clock moves in frames of 1000/30 ms (see clock.h). Each frame runs the platform's own
+// frame-start work, then the due calls, the transitions and the frame listeners.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,10 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/input.h"
+#include "platform/runtime/scheduler.h"
+#include "platform/runtime/transitions.h"
 
 namespace kv {
 
@@ -59,24 +63,14 @@ struct RuntimeOptions {
   bool window = false;            // a real window: open URLs with the desktop's opener
 };
 
-using TimerHandle = std::shared_ptr<struct TimerEntry>;
-using TransitionHandle = std::shared_ptr<struct TransitionEntry>;
-
-enum class Easing { Linear, InQuad, OutQuad, InOutQuad, InExpo, OutExpo, InOutExpo };
-double ease(Easing e, double t);  // t in 0..1 -> 0..1, ease(e,0)=0 and ease(e,1)=1
-
-struct TransitionOptions {
-  double time = 500;  // ms
-  double delay = 0;   // ms before it starts; the start value is read when it starts
-  Easing easing = Easing::Linear;
-  std::function<void()> onComplete;
+// A platform service the runtime holds for the app: the scenes, the alerts, the ads, the system
+// and the web views. The runtime knows none of them: each is made by its own folder on first use
+// and dropped with the runtime, in the order of the slots.
+class Service {
+ public:
+  virtual ~Service() = default;
 };
-
-struct KeyEvent {
-  std::string keyName;  // "back"
-  enum class Phase { Down, Up } phase = Phase::Down;
-};
-using KeyListener = std::function<bool(const KeyEvent&)>;  // true = handled
+enum class ServiceSlot { Scenes, WebViews, Ads, Alerts, SecondAds, System, Count };
 
 class Runtime {
  public:
@@ -98,50 +92,64 @@ class Runtime {
   const GroupPtr& stagePtr() const { return stage_; }
 
   // --- clock
-  int64_t ticks() const { return now_; }  // 1 ms = 30 ticks
-  double nowMs() const { return now_ / 30.0; }
-  int64_t frameCount() const { return frame_; }
+  int64_t ticks() const { return clock_.now; }  // 1 ms = 30 ticks
+  double nowMs() const { return clock_.now / 30.0; }
+  int64_t frameCount() const { return clock_.frame; }
   // Runs frames until the clock has moved by ms (virtual clock).
   void advance(double ms);
-  // Runs one frame: pending input, due calls, transitions, frame listeners.
+  // Runs one frame.
   void step();
 
-  // Delayed calls. iterations: 1 = once, n = n times, 0 = for ever.
-  TimerHandle delay(double ms, std::function<void()> fn, int iterations = 1);
-  // Cancels a delayed call; an empty handle, or one already done, is fine.
-  void cancel(const TimerHandle& h);
-  bool pending(const TimerHandle& h) const;
+  // --- the parts, for the platform's services; the app uses the calls below
+  Scheduler& scheduler() { return scheduler_; }
+  Transitions& transitions() { return transitions_; }
+  Input& input() { return input_; }
 
-  // Transitions of numeric properties. Several may act on one property: each frame they are
-  // applied in the order they were made, so the last made wins while both run.
+  // Delayed calls (see scheduler.h). iterations: 1 = once, n = n times, 0 = for ever.
+  TimerHandle delay(double ms, std::function<void()> fn, int iterations = 1) {
+    return scheduler_.delay(ms, std::move(fn), iterations);
+  }
+  void cancel(const TimerHandle& h) { scheduler_.cancel(h); }
+  bool pending(const TimerHandle& h) const { return scheduler_.pending(h); }
+  void addFrameListener(const void* owner, std::function<void()> fn) {
+    scheduler_.addFrameListener(owner, std::move(fn));
+  }
+  void removeFrameListener(const void* owner) { scheduler_.removeFrameListener(owner); }
+
+  // Transitions (see transitions.h).
   TransitionHandle to(const ObjectPtr& obj, std::vector<std::pair<Prop, double>> targets,
-                      TransitionOptions opts);
-  void cancel(const TransitionHandle& h);
-  size_t runningTransitions() const;
+                      TransitionOptions opts) {
+    return transitions_.to(obj, std::move(targets), std::move(opts));
+  }
+  void cancel(const TransitionHandle& h) { transitions_.cancel(h); }
+  size_t runningTransitions() const { return transitions_.running(); }
 
-  // Per-frame listeners, keyed by their owner so that removing the owner unregisters them.
-  void addFrameListener(const void* owner, std::function<void()> fn);
-  void removeFrameListener(const void* owner);
+  // Input, in content units (see input.h).
+  void touch(TouchEvent::Phase phase, double x, double y, int id = 0) {
+    input_.touch(phase, x, y, id);
+  }
+  void tap(double x, double y) { input_.tap(x, y); }
+  void setFocus(DisplayObject* obj, int touchId) { input_.setFocus(obj, touchId); }
+  DisplayObject* focus(int touchId) const { return input_.focus(touchId); }
+  void key(const std::string& keyName, KeyEvent::Phase phase) { input_.key(keyName, phase); }
+  void addKeyListener(KeyListener l) { input_.addKeyListener(std::move(l)); }
+  // What `dump` calls touchable: see Input::touchTarget.
+  DisplayObject* touchTarget(double x, double y) { return input_.touchTarget(x, y); }
 
-  // --- input, in content units
-  void touch(TouchEvent::Phase phase, double x, double y, int id = 0);
-  void tap(double x, double y);  // began + ended at one point, with its tap event
-  // A touch that ends near where it began also makes a tap event (the window does this).
-  void setFocus(DisplayObject* obj, int touchId);  // null releases the focus of that touch
-  DisplayObject* focus(int touchId) const;
-  void key(const std::string& keyName, KeyEvent::Phase phase);
-  void addKeyListener(KeyListener l);
-  // The topmost object that a touch at the content point would reach (what `dump` calls
-  // touchable), or null when an alert, an ad or a web view takes it first.
-  DisplayObject* touchTarget(double x, double y);
-
-  // --- services
+  // --- services, each defined and made by its own folder
   SceneManager& scenes();
   Alerts& alerts();
   Ads& ads();
   SecondAds& secondAds();
   System& system();
   WebViews& webViews();
+  // The service in the slot, made by make() when there is none yet.
+  template <class T, class Make>
+  T& service(ServiceSlot slot, Make make) {
+    auto& s = services_[static_cast<size_t>(slot)];
+    if (!s) s = make();
+    return static_cast<T&>(*s);
+  }
 
   // --- console: the app's prints, one line each, to standard output unless captured.
   void print(const std::string& line);
@@ -152,19 +160,24 @@ class Runtime {
   void markDirty() { dirty_ = true; }
   void clearDirty() { dirty_ = false; }
 
-  bool quitRequested() const;
+  // --- the end of the run: asked for by the app (or an unhandled back key)
+  void quit();
+  bool quitRequested() const { return quit_; }
 
  private:
-  void dispatchStageTouch(TouchEvent& e);
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  struct Link;
   RuntimeOptions opts_;
   Metrics metrics_;
   GroupPtr stage_;
-  int64_t now_ = 0;
-  int64_t frame_ = 0;
+  Clock clock_;
+  Scheduler scheduler_{clock_};
+  Transitions transitions_{clock_};
+  Input input_;
+  std::unique_ptr<Service> services_[static_cast<size_t>(ServiceSlot::Count)];
+  std::unique_ptr<Link> link_;
+  std::function<void(const std::string&)> sink_;
   bool dirty_ = true;
-  friend struct RuntimeAccess;
+  bool quit_ = false;
 };
 
 // Shortcuts for scene code.

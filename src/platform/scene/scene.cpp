@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/runtime/runtime.h"
 #include "platform/webview/webview.h"
 
 namespace kv {
@@ -54,6 +53,11 @@ struct SceneManager::Impl {
 SceneManager::SceneManager(Runtime& rt) : impl_(std::make_unique<Impl>(rt)) {
   impl_->root = newGroup(&rt.stage());
   impl_->root->name = "scenes";
+}
+
+SceneManager& Runtime::scenes() {
+  return service<SceneManager>(ServiceSlot::Scenes,
+                               [this] { return std::make_unique<SceneManager>(*this); });
 }
 
 SceneManager::~SceneManager() {

@@ -23,10 +23,9 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/runtime/runtime.h"
 
 namespace kv {
-
-class Runtime;
 
 class Scene {
  public:
@@ -37,10 +36,10 @@ class Scene {
 
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
 
-class SceneManager {
+class SceneManager : public Service {
  public:
   explicit SceneManager(Runtime& rt);
-  ~SceneManager();
+  ~SceneManager() override;
 
   void registerScene(const std::string& name, SceneFactory factory);
   bool registered(const std::string& name) const;

@@ -430,13 +430,17 @@ class NativeWebView : public WebView {
   double startX_ = 0, startY_ = 0, lastX_ = 0, lastY_ = 0;
 };
 
-class NativeWebViews : public WebViews {
+class NativeWebViews : public WebViews, private WebLayer {
  public:
   explicit NativeWebViews(Runtime& rt) : host_(std::make_shared<Host>()) {
     host_->rt = &rt;
     host_->virtualClock = !rt.options().window;
+    rt.input().setWebViews(this);
+    rt.scheduler().setFrameStart(this, [this] { poll(); });
   }
   ~NativeWebViews() override {
+    host_->rt->input().setWebViews(nullptr);
+    host_->rt->scheduler().setFrameStart(this, {});
     host_->rt = nullptr;  // the runtime is going away
     for (auto& v : views_) v->removeSelf();
     views_.clear();
@@ -457,6 +461,11 @@ class NativeWebViews : public WebViews {
   void render(SDL_Renderer* renderer, const Metrics& metrics) override {
     for (size_t i = 0; i < views_.size(); ++i) views_[i]->draw(renderer, metrics);
     host_->dirty = false;
+  }
+  bool covers(double x, double y) const override {
+    for (auto& v : views_)
+      if (!v->removed() && v->frame().contains(x, y)) return true;
+    return false;
   }
   bool touch(const TouchEvent& e) override {
     // The view that owns the touch keeps it; a new touch goes to the topmost view under it.
@@ -485,6 +494,9 @@ class NativeWebViews : public WebViews {
 
 }  // namespace
 
-std::unique_ptr<WebViews> makeWebViews(Runtime& rt) { return std::make_unique<NativeWebViews>(rt); }
+WebViews& Runtime::webViews() {
+  return service<WebViews>(ServiceSlot::WebViews,
+                           [this] { return std::make_unique<NativeWebViews>(*this); });
+}
 
 }  // namespace kv

@@ -36,17 +36,18 @@ class WebView {
   virtual std::string currentURL() const = 0;
 };
 
-class WebViews {
+class WebViews : public Service {
  public:
-  virtual ~WebViews() = default;
   // Left and top edge, width and height in content units.
   virtual std::shared_ptr<WebView> create(double left, double top, double width, double height) = 0;
   virtual std::vector<std::shared_ptr<WebView>> open() const = 0;
   // Called by the renderer after the stage: draws every open view, clipped to its frame.
   virtual void render(SDL_Renderer* renderer, const Metrics& metrics) = 0;
   // A touch in content units; true when it landed on a web view (and so not on the stage).
+  // The input routing gives the views their touches.
   virtual bool touch(const TouchEvent& e) = 0;
-  // Called once a frame: delivers finished loads and their events on the event thread.
+  // Called at the start of every frame: delivers finished loads and their events on the event
+  // thread.
   virtual void poll() = 0;
   // True when a view needs a redraw.
   virtual bool dirty() const = 0;
@@ -54,8 +55,5 @@ class WebViews {
 
 // The file: address of an absolute path, its bytes percent-encoded where an address needs it.
 std::string fileURL(const std::string& absolutePath);
-
-// The platform's web views (made by the runtime).
-std::unique_ptr<WebViews> makeWebViews(Runtime& rt);
 
 }  // namespace kv

@@ -1,6 +1,4 @@
-// Alerts and the system services.
-#include "platform/native/native.h"
-
+// The system services: documents directory, platform, date, quit, URLs and system modes.
 #include <fcntl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -14,53 +12,9 @@
 #include <iostream>
 #include <system_error>
 
+#include "platform/native/native.h"
+
 namespace kv {
-
-// --- alerts
-
-int Alerts::show(std::string title, std::string text, std::vector<std::string> buttons,
-                 AlertListener listener) {
-  Alert a;
-  a.id = next_++;
-  a.title = std::move(title);
-  a.text = std::move(text);
-  a.buttons = std::move(buttons);
-  a.listener = std::move(listener);
-  alerts_.push_back(std::move(a));
-  rt_.markDirty();
-  return alerts_.back().id;
-}
-
-bool Alerts::click(int buttonIndex) {
-  if (alerts_.empty()) return false;
-  const Alert& top = alerts_.back();
-  if (buttonIndex < 1 || buttonIndex > static_cast<int>(top.buttons.size())) return false;
-  // Closed first: the listener may open a new alert or change the scene.
-  AlertListener l = std::move(alerts_.back().listener);
-  alerts_.pop_back();
-  rt_.markDirty();
-  if (l) l(AlertEvent{AlertEvent::Action::Clicked, buttonIndex});
-  return true;
-}
-
-bool Alerts::cancelTop() {
-  if (alerts_.empty()) return false;
-  cancel(alerts_.back().id);
-  return true;
-}
-
-void Alerts::cancel(int id) {
-  for (auto it = alerts_.begin(); it != alerts_.end(); ++it) {
-    if (it->id != id) continue;
-    AlertListener l = std::move(it->listener);
-    alerts_.erase(it);
-    rt_.markDirty();
-    if (l) l(AlertEvent{AlertEvent::Action::Cancelled, 0});
-    return;
-  }
-}
-
-// --- system
 
 namespace {
 
@@ -155,10 +109,9 @@ std::string System::resourcePath(const std::string& relative) const {
   return dir + "/" + relative;
 }
 
-void System::quit() {
-  quit_ = true;
-  rt_.markDirty();
-}
+void System::quit() { rt_.quit(); }
+
+bool System::quitRequested() const { return rt_.quitRequested(); }
 
 void System::openURL(const std::string& url) {
   opened_.push_back(url);
@@ -179,6 +132,10 @@ void System::setStatusBar(const std::string& mode) {
 void System::setImmersive(const std::string& mode) {
   immersive_ = mode;
   rt_.markDirty();
+}
+
+System& Runtime::system() {
+  return service<System>(ServiceSlot::System, [this] { return std::make_unique<System>(*this); });
 }
 
 }  // namespace kv
