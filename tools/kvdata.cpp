@@ -1,10 +1,14 @@
 #include "kvdata.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -19,11 +23,40 @@ std::string trim(const std::string& s) {
 }
 
 bool readLines(const std::string& path, std::vector<std::string>& lines, Errors& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back(path + ": cannot be read");
+  // Non-blocking, so that a FIFO in the file's place cannot hold the build; only regular files
+  // are read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    errors.push_back(path + ": cannot be read (" + std::strerror(errno) + ")");
     return false;
   }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errors.push_back(path + ": cannot be read (not a regular file)");
+    return false;
+  }
+  // The keys and the table are a few kilobytes.
+  constexpr off_t kMaxBytes = 16 << 20;
+  if (st.st_size > kMaxBytes) {
+    ::close(fd);
+    errors.push_back(path + ": cannot be read (far too large)");
+    return false;
+  }
+  std::string text;
+  char buf[65536];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      errors.push_back(path + ": cannot be read (" + std::strerror(errno) + ")");
+      return false;
+    }
+    text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) lines.push_back(line);
   return true;

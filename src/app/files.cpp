@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
+#include <set>
 
 #include "app/form.h"
 #include "platform/native/native.h"
@@ -74,6 +76,13 @@ bool writeInPlace(const std::string& path, const std::string& text) {
   return ::close(fd) == 0 && ok;
 }
 
+// One console line per file and run about a file that is there but cannot be used; a file
+// read again and again (a package screen) says it once.
+void report(const std::string& path, const std::string& what) {
+  static std::set<std::string> told;
+  if (told.insert(path).second) kv::rt().print("Documents file " + what);
+}
+
 }  // namespace
 
 std::optional<std::string> readText(const std::string& fileName) {
@@ -82,29 +91,34 @@ std::optional<std::string> readText(const std::string& fileName) {
   // Non-blocking, so that a FIFO in the file's place cannot hold the app; only regular files
   // are read.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
-    ::close(fd);
+  if (fd < 0) {
+    // Not there yet is the usual state before a first test.
+    if (errno != ENOENT) report(path, fileName + " cannot be read (" + std::strerror(errno) + ")");
     return std::nullopt;
   }
+  struct stat st {};
+  const char* why = nullptr;
+  if (::fstat(fd, &st) != 0)
+    why = std::strerror(errno);
+  else if (!S_ISREG(st.st_mode))
+    why = "not a regular file";
+  else if (st.st_size > kMaxFileSize)
+    why = "far too large";
   std::string text;
   char buf[4096];
-  for (;;) {
+  while (!why) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
+    if (n < 0) why = std::strerror(errno);
+    if (n <= 0) break;
     text.append(buf, static_cast<size_t>(n));
-    if (static_cast<off_t>(text.size()) > kMaxFileSize) {
-      ::close(fd);
-      return std::nullopt;
-    }
+    if (static_cast<off_t>(text.size()) > kMaxFileSize) why = "far too large";
   }
   ::close(fd);
+  if (why) {
+    report(path, fileName + " cannot be read (" + why + ")");
+    return std::nullopt;
+  }
   return text;
 }
 
@@ -115,14 +129,16 @@ double readNumber(const std::string& fileName) {
   char* end = nullptr;
   errno = 0;
   double v = std::strtod(begin, &end);
-  if (end == begin || errno == ERANGE || !std::isfinite(v)) return 0;
+  bool number = end != begin && errno != ERANGE && std::isfinite(v);
   // Only blanks may follow the number, and the text holds no NUL before its end.
-  for (const char* p = end; p < begin + text->size(); ++p)
-    if (*p != ' ' && *p != '\n' && *p != '\r' && *p != '\t') return 0;
+  for (const char* p = end; number && p < begin + text->size(); ++p)
+    if (*p != ' ' && *p != '\n' && *p != '\r' && *p != '\t') number = false;
   // strtod reads hexadecimal too; a score file holds decimal text only.
-  for (const char* p = begin; p < end; ++p)
-    if (*p == 'x' || *p == 'X') return 0;
-  return v;
+  for (const char* p = begin; number && p < end; ++p)
+    if (*p == 'x' || *p == 'X') number = false;
+  if (number) return v;
+  report(kv::rt().system().documentsPath(fileName), fileName + " holds no number (read as 0)");
+  return 0;
 }
 
 std::string loadScore(const std::string& fileName) {
@@ -141,7 +157,8 @@ bool writeFiles(const std::vector<std::pair<std::string, std::string>>& files) {
     }
     // A file that is there but could not be opened for reading and writing (read-only) is
     // skipped, as a plain open would be: a rename would replace it all the same.
-    if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+    if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS)) {
       all = false;
       continue;
     }

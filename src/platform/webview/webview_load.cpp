@@ -1,12 +1,13 @@
 // Addresses and loading: file: pages from disk, http(s) through libcurl, on worker threads.
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 
 #include "platform/resources/resources.h"
@@ -155,20 +156,39 @@ Fetched fail(Fetched f, int code, std::string message) {
 }
 
 Fetched fetchFile(Fetched f, const std::string& path, size_t maxBytes) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
+  // Non-blocking, so that a FIFO in the file's place cannot hold the worker; only regular
+  // files are read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     int e = errno;
     return fail(std::move(f), e == ENOENT || e == ENOTDIR ? kErrorNoSuchFile : kErrorUnknown,
                 "Cannot open " + path + ": " + std::strerror(e));
   }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0)
+    return fail(std::move(f), kErrorUnknown, "Cannot open " + path + ": " + std::strerror(errno));
   if (S_ISDIR(st.st_mode))
     return fail(std::move(f), kErrorNoSuchFile, "Cannot open " + path + ": Is a directory");
+  if (!S_ISREG(st.st_mode))
+    return fail(std::move(f), kErrorUnsupported, "Cannot open " + path + ": not a regular file");
   if (maxBytes && static_cast<size_t>(st.st_size) > maxBytes)
     return fail(std::move(f), kErrorTooLarge, "Cannot open " + path + ": the file is too large");
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return fail(std::move(f), kErrorUnknown, "Cannot open " + path + ": " + std::strerror(errno));
-  f.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0)
+      return fail(std::move(f), kErrorUnknown, "Cannot read " + path + ": " + std::strerror(errno));
+    if (n == 0) break;
+    f.body.append(buf, static_cast<size_t>(n));
+    // It may have grown since it was looked at.
+    if (maxBytes && f.body.size() > maxBytes)
+      return fail(std::move(f), kErrorTooLarge, "Cannot open " + path + ": the file is too large");
+  }
   f.contentType = guessType(path);
   return f;
 }
@@ -445,8 +465,18 @@ Loader::Loader() {
 
 Loader::~Loader() {
   for (auto& w : workers_) w.job->cancelled = true;
-  for (auto& w : workers_)
-    if (w.thread.joinable()) w.thread.join();
+  // A cancelled transfer stops within a moment. One that does not (a read that blocks in the
+  // kernel) is let go rather than waited for: it holds its own Job and touches nothing else.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  for (auto& w : workers_) {
+    if (!w.thread.joinable()) continue;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (w.job->wait(std::max(left, std::chrono::milliseconds(0))))
+      w.thread.join();
+    else
+      w.thread.detach();
+  }
 }
 
 std::shared_ptr<Job> Loader::start(std::vector<std::string> urls, bool allowFile, size_t maxBytes) {
