@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@ struct Run {
   int status = -1;    // exit status, -1 when it did not exit
   int signal = 0;     // the signal that ended it, 0 when none
   bool hung = false;  // killed at the time limit
+  long maxResidentKb = 0;
   std::string out, err;
 };
 
@@ -68,17 +70,19 @@ inline pid_t spawnApp(const std::vector<std::string>& args, const fs::path& docs
 inline void finish(pid_t pid, Run& r, std::chrono::seconds limit) {
   auto end = std::chrono::steady_clock::now() + limit;
   int raw = 0;
+  struct rusage use {};
   for (;;) {
-    pid_t w = ::waitpid(pid, &raw, WNOHANG);
+    pid_t w = ::wait4(pid, &raw, WNOHANG, &use);
     if (w == pid) break;
     if (std::chrono::steady_clock::now() > end) {
       ::kill(pid, SIGKILL);
-      ::waitpid(pid, &raw, 0);
+      ::wait4(pid, &raw, 0, &use);
       r.hung = true;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  r.maxResidentKb = use.ru_maxrss;
   if (WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
   if (WIFSIGNALED(raw)) r.signal = WTERMSIG(raw);
 }

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -113,6 +114,58 @@ std::string charsetFromMeta(const std::string& html);
 // The page's text as UTF-8: the declared charset (header first, then meta), else UTF-8 when it
 // is valid UTF-8, else Windows-1252.
 std::string decodePage(const std::string& body, const std::string& contentType);
+
+// --- drawing text
+
+// Page text measured and drawn within a fixed budget, whatever size a page asks for: fonts
+// open at most kMaxFontPx large (larger text is drawn from them scaled up), a long run is
+// measured and drawn in pieces, only the pieces inside the clip are drawn, no rendered piece
+// holds more than kMaxPiecePixels and the rendered pieces kept hold at most kMaxCachedBytes.
+class TextRuns {
+ public:
+  static constexpr int kMaxFontPx = 256;
+  static constexpr long kMaxPiecePixels = 1L << 21;
+  static constexpr size_t kMaxCachedBytes = 32u << 20;
+  static constexpr size_t kPieceBytes = 256;
+
+  // A font file at a size in device pixels; bold and italic made up when the file lacks them.
+  struct Face {
+    std::string file;
+    int px = 16;
+    bool fakeBold = false, fakeItalic = false;
+  };
+  struct Metrics {
+    double ascent = 0, descent = 0, xHeight = 0;  // device pixels
+  };
+
+  TextRuns() = default;
+  ~TextRuns();
+  TextRuns(const TextRuns&) = delete;
+  TextRuns& operator=(const TextRuns&) = delete;
+
+  // Nothing when the font cannot be opened at all.
+  std::optional<Metrics> metrics(const Face& face);
+  double width(const Face& face, const char* utf8);  // device pixels
+  // Draws the run with its top-left at (x, y), inside the target's clip rectangle.
+  void draw(SDL_Surface* target, const Face& face, const char* utf8, uint8_t r, uint8_t g,
+            uint8_t b, uint8_t alpha, int x, int y);
+  void clear();  // drops the rendered pieces
+  size_t cachedBytes() const { return bytes_; }
+
+ private:
+  struct Piece {
+    SDL_Surface* surface = nullptr;
+    double factor = 1;  // device pixels per surface pixel
+  };
+  Piece piece(const Face& face, std::string_view text, uint8_t r, uint8_t g, uint8_t b);
+  std::map<std::string, Piece> cache_;
+  size_t bytes_ = 0;
+};
+
+// Stretches the part of the surface that lands inside the target's clip, the surface's
+// top-left at (x, y) and each of its pixels fx by fy target pixels: what is drawn far larger
+// than it is never exists at the size it is shown.
+void blitVisible(SDL_Surface* s, double x, double y, double fx, double fy, SDL_Surface* target);
 
 // --- the page
 

@@ -201,29 +201,6 @@ struct FontSpec {
   int ascent = 0, descent = 0, xHeight = 0;  // layout px
 };
 
-// Sets the made-up styles on a shared cached font for one call, then puts them back.
-class StyleScope {
- public:
-  StyleScope(TTF_Font* f, const FontChoice& c) : f_(f) {
-    if (!f_) return;
-    old_ = TTF_GetFontStyle(f_);
-    int want = old_;
-    if (c.fakeBold) want |= TTF_STYLE_BOLD;
-    if (c.fakeItalic) want |= TTF_STYLE_ITALIC;
-    if (want != old_)
-      TTF_SetFontStyle(f_, want);
-    else
-      f_ = nullptr;
-  }
-  ~StyleScope() {
-    if (f_) TTF_SetFontStyle(f_, old_);
-  }
-
- private:
-  TTF_Font* f_;
-  int old_ = 0;
-};
-
 // --- painting
 
 struct Painter {
@@ -355,10 +332,15 @@ class Container : public litehtml::document_container {
   // --- fonts
   std::vector<FontSpec> fonts_;
 
-  int pixelSize(const FontSpec& f) const {
-    return std::max(1, static_cast<int>(std::lround(f.size * scale_)));
+  // Text is measured and drawn within a fixed budget, whatever size the page asks for.
+  TextRuns runs_;
+  void clearTextCache() { runs_.clear(); }
+
+  TextRuns::Face face(const FontSpec& f) const {
+    // A size past any screen is drawn as one (and stays a whole number of pixels).
+    double px = std::clamp(std::round(f.size * scale_), 1.0, 1e6);
+    return {f.choice.file, static_cast<int>(px), f.choice.fakeBold, f.choice.fakeItalic};
   }
-  TTF_Font* ttf(const FontSpec& f) const { return kv::font(f.choice.file, pixelSize(f)); }
   const FontSpec* spec(litehtml::uint_ptr h) const {
     return h >= 1 && h <= fonts_.size() ? &fonts_[h - 1] : nullptr;
   }
@@ -371,15 +353,10 @@ class Container : public litehtml::document_container {
         chooseFont(faceName ? faceName : "", weight >= 600, italic == litehtml::fontStyleItalic);
     f.size = std::max(1, size);
     f.decoration = decoration;
-    TTF_Font* t = ttf(f);
-    if (t) {
-      StyleScope st(t, f.choice);
-      f.ascent = static_cast<int>(std::ceil(TTF_FontAscent(t) / scale_));
-      f.descent = static_cast<int>(std::ceil(-TTF_FontDescent(t) / scale_));
-      int minx, maxx, miny, maxy, adv;
-      f.xHeight = TTF_GlyphMetrics32(t, 'x', &minx, &maxx, &miny, &maxy, &adv) == 0
-                      ? static_cast<int>(std::lround(maxy / scale_))
-                      : f.size / 2;
+    if (auto m = runs_.metrics(face(f))) {
+      f.ascent = static_cast<int>(std::ceil(m->ascent / scale_));
+      f.descent = static_cast<int>(std::ceil(m->descent / scale_));
+      f.xHeight = static_cast<int>(std::lround(m->xHeight / scale_));
     } else {
       f.ascent = f.size * 4 / 5;
       f.descent = f.size / 5;
@@ -400,50 +377,8 @@ class Container : public litehtml::document_container {
   int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) override {
     const FontSpec* f = spec(hFont);
     if (!f || !text || !*text) return 0;
-    TTF_Font* t = ttf(*f);
-    if (!t) return 0;
-    StyleScope st(t, f->choice);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(t, text, &w, &h) != 0) return 0;
     // Nearest, not up: rounding every word up would widen the gaps between words.
-    return static_cast<int>(std::lround(w / scale_));
-  }
-
-  // Rendered runs of text, kept while the page lives (bounded).
-  std::map<std::string, SDL_Surface*> textCache_;
-  void clearTextCache() {
-    for (auto& [k, s] : textCache_)
-      if (s) SDL_FreeSurface(s);
-    textCache_.clear();
-  }
-
-  SDL_Surface* textSurface(const FontSpec& f, const char* text, litehtml::web_color c) {
-    std::string key = f.choice.file;
-    key += '\x1f';
-    key += std::to_string(pixelSize(f)) + (f.choice.fakeBold ? "b" : "") +
-           (f.choice.fakeItalic ? "i" : "");
-    key += '\x1f';
-    key += static_cast<char>(c.red);
-    key += static_cast<char>(c.green);
-    key += static_cast<char>(c.blue);
-    key += text;
-    auto it = textCache_.find(key);
-    if (it != textCache_.end()) return it->second;
-    if (textCache_.size() > 4000) clearTextCache();
-    TTF_Font* t = ttf(f);
-    SDL_Surface* s = nullptr;
-    if (t) {
-      StyleScope st(t, f.choice);
-      s = TTF_RenderUTF8_Blended(t, text, SDL_Color{c.red, c.green, c.blue, 255});
-    }
-    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-      SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-      SDL_FreeSurface(s);
-      s = conv;
-    }
-    if (s) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-    textCache_[key] = s;
-    return s;
+    return static_cast<int>(std::lround(runs_.width(face(*f), text) / scale_));
   }
 
   void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
@@ -451,18 +386,9 @@ class Container : public litehtml::document_container {
     auto* p = reinterpret_cast<Painter*>(hdc);
     const FontSpec* f = spec(hFont);
     if (!p || !f || !text) return;
-    bool blank = true;
-    for (const char* q = text; *q; ++q)
-      if (!std::isspace(static_cast<unsigned char>(*q))) blank = false;
     int x = static_cast<int>(std::lround(pos.x * p->scale));
     int y = static_cast<int>(std::lround(pos.y * p->scale));
-    if (!blank) {
-      if (SDL_Surface* s = textSurface(*f, text, color)) {
-        SDL_SetSurfaceAlphaMod(s, color.alpha);
-        SDL_Rect dst{x, y, s->w, s->h};
-        SDL_BlitSurface(s, nullptr, p->target, &dst);
-      }
-    }
+    runs_.draw(p->target, face(*f), text, color.red, color.green, color.blue, color.alpha, x, y);
     if (f->decoration) {
       int w = static_cast<int>(std::lround(pos.width * p->scale));
       int thick = std::max(1, static_cast<int>(std::lround(f->size * p->scale / 16.0)));
@@ -495,6 +421,9 @@ class Container : public litehtml::document_container {
       }
     }
     SDL_Rect r = toPixels(m.pos, p->scale);
+    SDL_Rect clip, shown;
+    SDL_GetClipRect(p->target, &clip);
+    if (!SDL_IntersectRect(&r, &clip, &shown)) return;
     switch (m.marker_type) {
       case litehtml::list_style_type_square:
         fill(p->target, r, m.color);
@@ -507,8 +436,8 @@ class Container : public litehtml::document_container {
         double inner = m.marker_type == litehtml::list_style_type_circle
                            ? std::max(0.0, rad - std::max(1.0, p->scale))
                            : -1;
-        for (int y = r.y; y < r.y + r.h; ++y)
-          for (int x = r.x; x < r.x + r.w; ++x) {
+        for (int y = shown.y; y < shown.y + shown.h; ++y)
+          for (int x = shown.x; x < shown.x + shown.w; ++x) {
             double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d = std::sqrt(dx * dx + dy * dy);
             if (d <= rad && d >= inner) fill(p->target, SDL_Rect{x, y, 1, 1}, m.color);
           }
@@ -550,6 +479,13 @@ class Container : public litehtml::document_container {
   void blitImage(Painter* p, const std::string& key, SDL_Surface* src, SDL_Rect dst) {
     if (dst.w <= 0 || dst.h <= 0) return;
     SDL_Surface* s = src;
+    if (static_cast<double>(dst.w) * dst.h > 4.0 * p->target->w * p->target->h) {
+      // Far larger than the view: only what shows is stretched, and nothing is kept.
+      SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+      blitVisible(src, dst.x, dst.y, static_cast<double>(dst.w) / src->w,
+                  static_cast<double>(dst.h) / src->h, p->target);
+      return;
+    }
     if (dst.w != src->w || dst.h != src->h) {
       auto k = std::make_tuple(key, dst.w, dst.h);
       auto it = scaled_.find(k);
