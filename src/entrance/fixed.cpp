@@ -69,13 +69,22 @@ TestLayout FixedTest::layout(const kv::Metrics& m) const {
   if (a) {
     l.bottomY = safeTop + 555;
   } else {
-    // Under the strip, the row rises clear of the banner strip, which would take its touches,
-    // as far as the strip lets it; the clock beside it rises with it.
+    // The row rises clear of the banner strip, which would take its touches; where the strip
+    // is in the way, the strip and the answer row rise with it. Family B's clock beside the
+    // row rises too.
     const double row = 448 - 0.9 * top;
+    l.bottomY = aboveBanner(row, big.idle);
     const double stripBottom = l.stripY + (40 - 0.2 * top) / 2;
-    l.bottomY = std::min(row, std::max(aboveBanner(row, big.idle), stripBottom + big.idle / 2 + 2));
-    l.clock.y -= row - l.bottomY;
+    const double rise = std::max(0.0, stripBottom + 2 - (l.bottomY - big.idle / 2));
+    l.stripY -= rise;
+    l.answerRow -= rise;
+    if (!c) l.clock.y -= row - l.bottomY;
   }
+  // Question 1's answer buttons lie beneath the view: it ends above them.
+  const double viewTop = l.viewY - l.viewHeight / 2;
+  const double viewBottom = std::min(l.viewY + l.viewHeight / 2, l.answerRow - 25);
+  l.viewY = (viewTop + viewBottom) / 2;
+  l.viewHeight = viewBottom - viewTop;
   l.finish = l.home = c ? small : big;
   l.cont = family_ == LayoutFamily::B ? big : small;
   return l;

@@ -191,3 +191,52 @@ TEST(FixedLayout, TheBottomRowRisesClearOfTheBannerBelowTheStrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// The answer buttons and the bottom row must take their touches on every screen: nothing of the
+// scene lies over them and the banner strip, which takes the touches at the foot, stays below.
+TEST(FixedLayout, EveryButtonTakesItsTouchesAndTheBannerCoversNone) {
+  const struct { int w, h; } screens[] = {{320, 480}, {360, 780}};
+  for (const auto& s : screens) {
+    for (const char* test : {"saintek1", "saintek2", "tkpa3"}) {
+      SCOPED_TRACE(std::string(test) + " " + std::to_string(s.w) + "x" + std::to_string(s.h));
+      Harness h({.w = s.w, .h = s.h});
+      h.enter(test);
+      auto reaches = [&](kv::DisplayObject& b) {
+        const kv::Box box = b.contentBounds();
+        for (auto* t = h.rt->touchTarget(box.centerX(), box.centerY()); t; t = t->parent())
+          if (t == &b) return true;
+        return false;
+      };
+      for (char c : std::string("abcde")) {
+        auto* b = h.button(std::string("image/button/") + c + ".png");
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(reaches(*b)) << c << " of question 1";
+      }
+      // Family A keeps its bottom row below the screen on the shortest screens.
+      if (std::string(test) == "saintek1" && s.h == 480) continue;
+      const double bannerTop = h.rt->ads().bannerBox().y;
+      for (const char* image : {"image/next.png", "image/home.png"}) {
+        auto* b = h.button(image);
+        ASSERT_NE(b, nullptr) << image;
+        EXPECT_TRUE(reaches(*b)) << image;
+        EXPECT_LE(b->contentBounds().bottom(), bannerTop) << image;
+        EXPECT_GE(b->contentBounds().y, h.strip()->frameBox().bottom()) << image;
+      }
+    }
+  }
+}
+
+TEST(FixedLayout, FamilyCKeepsItsClockBesideTheTitle) {
+  for (int height : {480, 780}) {
+    Harness h({.w = 360, .h = height});
+    h.enter("saintek3");
+    auto* clock = h.text("150:00");
+    ASSERT_NE(clock, nullptr);
+    EXPECT_DOUBLE_EQ(clock->x(), 275);
+    EXPECT_DOUBLE_EQ(clock->y(), 48 + 0.9 * h.m().screenOriginY) << height;
+  }
+}
+
+}  // namespace
