@@ -113,6 +113,9 @@ void PackageScene::onKeyButton() {
 
 void PackageScene::watchVideo() {
   kv::Runtime& r = kv::rt();
+  // Only this video's end counts: a report left over from an earlier one (its test was left
+  // before a check used it) must not unlock the key for a video closed early.
+  app().reward = 0;
   r.ads().show(kVideo);
   r.cancel(tim4);
   tim4 = r.delay(kCheckMs, guard([this] { checkReward(); }));

@@ -262,6 +262,18 @@ TEST_F(Unlock, AVideoClosedEarlyRevealsNothingAndTheKeyButtonAsksAgain) {
   EXPECT_TRUE(continueShown());
 }
 
+// A video played to its end earlier, with no scene waiting for it (the test was left before
+// the next check), must not unlock the key for a video closed before its end.
+TEST_F(Unlock, AnEarlierVideosRewardDoesNotUnlockTheKey) {
+  kelvora::app().reward = 1;
+  askForTheKey();
+  h.rt->alerts().click(1);
+  h.closeAd();
+  h.rt->advance(1000);
+  EXPECT_NEAR(overlayAlpha(h), 1, 1e-9);
+  EXPECT_FALSE(continueShown());
+}
+
 TEST_F(Unlock, NoAnswerOrAFailedVideoChangesNothing) {
   askForTheKey();
   h.rt->alerts().click(2);  // "Tidak"
