@@ -76,6 +76,88 @@ bool writeInPlace(const std::string& path, const std::string& text) {
   return ::close(fd) == 0 && ok;
 }
 
+// Reads a regular file whole: nothing (null) when it went well, else why not (err is the
+// errno, when there was one). Non-blocking, so that a FIFO in the file's place cannot hold
+// the app; only regular files are read.
+const char* readRegular(const std::string& path, std::string& text, int& err) {
+  err = 0;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    err = errno;
+    return std::strerror(err);
+  }
+  struct stat st {};
+  const char* why = nullptr;
+  if (::fstat(fd, &st) != 0)
+    why = std::strerror(errno);
+  else if (!S_ISREG(st.st_mode))
+    why = "not a regular file";
+  else if (st.st_size > kMaxFileSize)
+    why = "far too large";
+  char buf[4096];
+  while (!why) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) why = std::strerror(errno);
+    if (n <= 0) break;
+    text.append(buf, static_cast<size_t>(n));
+    if (static_cast<off_t>(text.size()) > kMaxFileSize) why = "far too large";
+  }
+  ::close(fd);
+  return why;
+}
+
+// A set of files is replaced under a journal: once every new content is on disk, the journal
+// lists each temporary file and the file it replaces, and only then are they renamed. A kill
+// between two renames leaves the journal, and the next read or write of any documents file
+// finishes the renames first, so a set is never seen half old and half new.
+constexpr const char* kJournal = ".kelvora-set";
+
+void finishInterruptedSet() {
+  const std::string journal = kv::rt().system().documentsPath(kJournal);
+  std::string text;
+  int err = 0;
+  if (journal.empty() || readRegular(journal, text, err)) return;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) break;  // a line is whole or not there
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    std::string name = line.substr(tab + 1), tmp = line.substr(0, tab);
+    // Only temporaries of the file they replace (no journal can rename other files).
+    if (tmp.rfind(name + ".", 0) != 0 || tmp.size() < 4 || tmp.compare(tmp.size() - 4, 4, ".tmp"))
+      continue;
+    const std::string from = kv::rt().system().documentsPath(tmp);
+    const std::string to = kv::rt().system().documentsPath(name);
+    struct stat st {};
+    if (!from.empty() && !to.empty() && ::lstat(from.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      std::rename(from.c_str(), to.c_str());
+  }
+  ::unlink(journal.c_str());
+}
+
+// Writes the journal of the pending renames; false when it could not be (then the renames go
+// ahead without it).
+bool writeJournal(const std::vector<Pending>& pending) {
+  std::string text;
+  for (const Pending& p : pending)
+    if (!p.inPlace) {
+      auto base = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+      text += base(p.tmp) + "\t" + base(p.path) + "\n";
+    }
+  const std::string journal = kv::rt().system().documentsPath(kJournal);
+  Pending j;
+  if (journal.empty() || !prepare(journal, text, j) || j.inPlace) return false;
+  if (std::rename(j.tmp.c_str(), journal.c_str()) != 0) {
+    ::unlink(j.tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
 // One console line per file and run about a file that is there but cannot be used; a file
 // read again and again (a package screen) says it once.
 void report(const std::string& path, const std::string& what) {
@@ -88,38 +170,14 @@ void report(const std::string& path, const std::string& what) {
 std::optional<std::string> readText(const std::string& fileName) {
   const std::string path = kv::rt().system().documentsPath(fileName);
   if (path.empty()) return std::nullopt;
-  // Non-blocking, so that a FIFO in the file's place cannot hold the app; only regular files
-  // are read.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    // Not there yet is the usual state before a first test.
-    if (errno != ENOENT) report(path, fileName + " cannot be read (" + std::strerror(errno) + ")");
-    return std::nullopt;
-  }
-  struct stat st {};
-  const char* why = nullptr;
-  if (::fstat(fd, &st) != 0)
-    why = std::strerror(errno);
-  else if (!S_ISREG(st.st_mode))
-    why = "not a regular file";
-  else if (st.st_size > kMaxFileSize)
-    why = "far too large";
+  finishInterruptedSet();
   std::string text;
-  char buf[4096];
-  while (!why) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) why = std::strerror(errno);
-    if (n <= 0) break;
-    text.append(buf, static_cast<size_t>(n));
-    if (static_cast<off_t>(text.size()) > kMaxFileSize) why = "far too large";
-  }
-  ::close(fd);
-  if (why) {
-    report(path, fileName + " cannot be read (" + why + ")");
-    return std::nullopt;
-  }
-  return text;
+  int err = 0;
+  const char* why = readRegular(path, text, err);
+  if (!why) return text;
+  // Not there yet is the usual state before a first test.
+  if (err != ENOENT) report(path, fileName + " cannot be read (" + why + ")");
+  return std::nullopt;
 }
 
 double readNumber(const std::string& fileName) {
@@ -147,6 +205,7 @@ std::string loadScore(const std::string& fileName) {
 }
 
 bool writeFiles(const std::vector<std::pair<std::string, std::string>>& files) {
+  finishInterruptedSet();
   std::vector<Pending> pending;
   bool all = true;
   for (const auto& [name, text] : files) {
@@ -170,6 +229,9 @@ bool writeFiles(const std::vector<std::pair<std::string, std::string>>& files) {
     pending.push_back(std::move(p));
   }
   // Every new content is on disk before the first file is replaced.
+  size_t renames = 0;
+  for (const Pending& p : pending) renames += p.inPlace ? 0 : 1;
+  const bool journal = renames > 1 && writeJournal(pending);
   for (const Pending& p : pending) {
     if (p.inPlace) {
       if (!writeInPlace(p.path, p.text)) all = false;
@@ -178,6 +240,7 @@ bool writeFiles(const std::vector<std::pair<std::string, std::string>>& files) {
       all = false;
     }
   }
+  if (journal) ::unlink(kv::rt().system().documentsPath(kJournal).c_str());
   return all;
 }
 

@@ -20,8 +20,9 @@ double readNumber(const std::string& fileName);
 std::string loadScore(const std::string& fileName);
 
 // Replaces the files' whole contents. All are written to fresh temporary files first and then
-// renamed over the old ones one after another, so a crash leaves each file whole and never
-// mixes a half-new set with an old one. A file that is there but cannot be opened for writing
+// renamed over the old ones one after another under a journal, so a crash leaves each file
+// whole and the app never reads a half-new set beside an old one (the next read or write
+// finishes the renames a crash cut short). A file that is there but cannot be opened for writing
 // (read-only) is skipped and keeps its content. False when any file was not written.
 bool writeFiles(const std::vector<std::pair<std::string, std::string>>& files);
 

@@ -15,9 +15,10 @@
 
 namespace kelvora {
 
-void saveuniv() { writeText(kUnivFile, app().univ1); }
-void savejur() { writeText(kJurFile, app().jur1); }
-void savepig() { writeScore(kPigFile, app().pig1); }
+void saveTarget() {
+  const AppValues& v = app();
+  writeFiles({{kUnivFile, v.univ1}, {kJurFile, v.jur1}, {kPigFile, numberText(v.pig1)}});
+}
 
 std::string majorText(const std::string& name, double grade) {
   return name + " " + numberText(grade * 100) + "%";
@@ -135,9 +136,7 @@ class Pig : public kv::Scene {
     v.univ1 = v.univ[u];
     v.jur1 = v.jur[u][j];
     v.pig1 = v.pig[u][j];
-    saveuniv();
-    savejur();
-    savepig();
+    saveTarget();
     for (auto& r : majorRows_) r->setFill(kMajorFill);
     chosen.setFill(kChosenFill);
   }

@@ -12,10 +12,10 @@ inline constexpr const char* kUnivFile = "univ1.data";
 inline constexpr const char* kJurFile = "jur1.data";
 inline constexpr const char* kPigFile = "pig1.data";
 
-// Write the app-wide `univ1`, `jur1` and `pig1` to their target files, each replaced whole.
-void saveuniv();
-void savejur();
-void savepig();
+// Writes the app-wide `univ1`, `jur1` and `pig1` to their target files (what `saveuniv`,
+// `savejur` and `savepig` write) as one set: a crash never leaves a new university beside the
+// old major and grade.
+void saveTarget();
 
 // A major row's text: the name, a blank, the grade in percent in the default number form, "%".
 std::string majorText(const std::string& name, double grade);
