@@ -14,7 +14,8 @@ build-debug: deps
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 
-# Only the web view suite runs under ThreadSanitizer: it is what loads on worker threads.
+# Only the web view and render suites run under ThreadSanitizer: they hold what works on worker
+# threads (page loads, image decodes).
 build-tsan: deps
 	@cmake --preset tsan >/dev/null
 	@cmake --build --preset tsan -j $(JOBS)
@@ -23,7 +24,7 @@ run: build
 	./build/kelvora $(ARGS)
 
 # Every suite under AddressSanitizer and UndefinedBehaviorSanitizer, every suite in the release
-# build, and the web view suite under ThreadSanitizer.
+# build, and the web view and render suites under ThreadSanitizer.
 test: test-debug test-release test-tsan
 
 test-debug: build-debug

@@ -26,6 +26,10 @@ OverlaySpec liveOverlay(const kv::Metrics& m, const std::string& score, int bena
   return s;
 }
 
+std::vector<std::string> ResultOverlay::images() {
+  return {"image/penilaian.png", "image/resume.png", "image/next2.png"};
+}
+
 void ResultOverlay::build(const kv::Metrics& m, const OverlaySpec& s, std::function<void()> onKey,
                           std::function<void()> onLanjut) {
   kv::Group* o = layer_.get();
@@ -33,12 +37,13 @@ void ResultOverlay::build(const kv::Metrics& m, const OverlaySpec& s, std::funct
   auto veil = kv::newRect(o, 160, 240, W, H);
   veil->setFill(0.6, 0.6, 0.6);
   veil->setAlpha(0.9);
-  auto sheet = kv::newImageRect(o, "image/penilaian.png", W, H);
+  const std::vector<std::string> files = images();
+  auto sheet = kv::newImageRect(o, files[0], W, H);
   sheet->setPosition(160, 240);
 
-  kv::newButton(o, "image/resume.png", 50, 47, s.key.x, s.key.y, std::move(onKey));
+  kv::newButton(o, files[1], 50, 47, s.key.x, s.key.y, std::move(onKey));
   drawText(o, s.key.caption, s.key.label);
-  kv::newButton(o, "image/next2.png", 50, 47, s.lanjut.x, s.lanjut.y, std::move(onLanjut));
+  kv::newButton(o, files[2], 50, 47, s.lanjut.x, s.lanjut.y, std::move(onLanjut));
   drawText(o, s.lanjut.caption, s.lanjut.label);
 
   drawText(o, s.scoreText, s.score);

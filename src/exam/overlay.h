@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "exam/layout.h"
 #include "platform/runtime/runtime.h"
@@ -43,6 +44,8 @@ class ResultOverlay {
   // The layer lands on the stage, where the scene manager adopts it.
   ResultOverlay() : layer_(kv::newGroup(nullptr)) {}
 
+  // The images build() shows, to be decoded ahead of the finish.
+  static std::vector<std::string> images();
   // Builds the overlay into its layer and fades it in over 500 ms (`penilaian`).
   void build(const kv::Metrics& m, const OverlaySpec& spec, std::function<void()> onKey,
              std::function<void()> onLanjut);

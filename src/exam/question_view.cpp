@@ -1,6 +1,7 @@
 #include "exam/question_view.h"
 
 #include "app/form.h"
+#include "platform/resources/resources.h"
 
 namespace kelvora {
 
@@ -39,6 +40,8 @@ void QuestionView::show(int n, bool atEntry) {
   if (!images_.fixedWidth)
     fitScale(*image_, image_->naturalWidth(), image_->naturalHeight(),
              atEntry ? images_.entryFitWidth : images_.laterFitWidth, kHeightLimit);
+  // The next button shows the next question: decoded while this one is read.
+  kv::prefetchImages({images_.path(n + 1)});
 }
 
 void QuestionView::scrollToTop() { view_->scrollTo(std::nullopt, 0); }

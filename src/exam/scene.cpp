@@ -8,6 +8,7 @@
 #include "app/values.h"
 #include "platform/ads/ads.h"
 #include "platform/native/native.h"
+#include "platform/resources/resources.h"
 
 namespace kelvora {
 
@@ -110,6 +111,7 @@ kv::GroupPtr TestScene::create() {
   // the first made topmost: the overlay above the explanation layer.
   group_ = std::make_shared<kv::Group>();
   overlay_ = std::make_unique<ResultOverlay>();
+  kv::prefetchImages(ResultOverlay::images());  // the finish shows them without a wait
   if (!spec_.explanationFolder.empty())
     explanation_ = std::make_unique<ExplanationViewer>(spec_.explanationFolder);
 
@@ -151,6 +153,7 @@ void TestScene::soal1(int n) {
   current_ = n;
   view_->show(n, false);
   view_->scrollToTop();
+  kv::prefetchImages(ResultOverlay::images());  // still wanted, whatever came since
   pilihan1(n);
   setcolor(n);
   onQuestionShown(n);

@@ -95,7 +95,7 @@ class Window {
       clockMs_ += frames * kFrameMs;
     }
     if (finished()) return;
-    if (renderer_->frame(rt_)) SDL_RenderPresent(sdl_);
+    if (renderer_->frame(rt_)) renderer_->present();
 
     double next = clockMs_ + kFrameMs;
     if (until >= 0) next = std::min(next, until);

@@ -7,11 +7,13 @@
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/ads/ads.h"
+#include "platform/render/damage.h"
 #include "platform/render/png_file.h"
 #include "platform/render/render.h"
 #include "platform/resources/resources.h"
@@ -70,79 +72,354 @@ std::string overlaySignature(Runtime& rt) {
 
 // ---------------------------------------------------------------------------------- renderer
 
-Renderer::Renderer(SDL_Renderer* r) : r_(r) {}
+namespace {
+
+// FNV-1a over the bytes of what decides a draw's pixels.
+struct Hash {
+  uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void add(const T& v) {
+    bytes(&v, sizeof v);
+  }
+};
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool covers(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.w >= inner.x + inner.w &&
+         outer.y + outer.h >= inner.y + inner.h;
+}
+
+// Whole pixels for a pixel rect: its edges rounded, so that neighbours meet without a gap.
+SDL_Rect snap(const SDL_FRect& f) {
+  int x0 = static_cast<int>(std::lround(f.x)), y0 = static_cast<int>(std::lround(f.y));
+  int x1 = static_cast<int>(std::lround(f.x + f.w)), y1 = static_cast<int>(std::lround(f.y + f.h));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Every pixel a pixel rect touches, with one more on each side for filtering.
+SDL_Rect around(const SDL_FRect& f) {
+  int x0 = static_cast<int>(std::floor(f.x)) - 1, y0 = static_cast<int>(std::floor(f.y)) - 1;
+  int x1 = static_cast<int>(std::ceil(f.x + f.w)) + 1,
+      y1 = static_cast<int>(std::ceil(f.y + f.h)) + 1;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect r{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&a, &b, &r)) r = {0, 0, 0, 0};
+  return r;
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* r) : r_(r) {
+  // Image and texture buffers of a megabyte or more come and go as the questions change. Mapped
+  // each on its own, their memory goes back when they are freed; left to the heap's moving
+  // threshold, it stays in the heap and the process only grows.
+  static const bool apart = mallopt(M_MMAP_THRESHOLD, 256 << 10) == 1;
+  (void)apart;
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(r, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
+              std::string(info.name) == "software";
+}
 
 Renderer::~Renderer() {
-  for (auto& [k, e] : images_)
-    if (e.tex) SDL_DestroyTexture(e.tex);
+  for (auto* cache : {&images_, &scaled_, &labels_})
+    for (auto& [k, e] : *cache)
+      if (e.tex) SDL_DestroyTexture(e.tex);
   for (auto& [k, e] : texts_)
-    if (e.tex) SDL_DestroyTexture(e.tex);
-  for (auto& [k, e] : labels_)
-    if (e.tex) SDL_DestroyTexture(e.tex);
+    if (e.t.tex) SDL_DestroyTexture(e.t.tex);
+  if (target_) SDL_DestroyTexture(target_);
 }
 
 bool Renderer::frame(Runtime& rt) {
   std::string overlay = overlaySignature(rt);
   const Metrics& m = rt.metrics();
-  bool changed = forced_ || rt.dirty() || rt.webViews().dirty() || overlay != lastOverlay_ ||
-                 m.pixelWidth != lastW_ || m.pixelHeight != lastH_;
+  bool resized = m.pixelWidth != lastW_ || m.pixelHeight != lastH_;
+  bool changed =
+      forced_ || resized || rt.dirty() || rt.webViews().dirty() || overlay != lastOverlay_;
   if (!changed) return false;
-  draw(rt);
+  bool whole = forced_ || resized || last_.empty();
   rt.clearDirty();
   forced_ = false;
   lastOverlay_ = overlay;
   lastW_ = m.pixelWidth;
   lastH_ = m.pixelHeight;
+
+  record(rt);
+  std::vector<DrawKey> keys(ops_.size());
+  for (size_t i = 0; i < ops_.size(); ++i) keys[i] = {ops_[i].hash, ops_[i].bounds};
+  std::vector<SDL_Rect> regions;
+  if (!whole) {
+    regions = damage(last_, keys);
+    // A draw whose pixels depend on where it is cut is drawn whole or not at all.
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (const Op& op : ops_) {
+        if (!op.whole) continue;
+        for (SDL_Rect& r : regions)
+          if (SDL_HasIntersection(&r, &op.bounds) && !covers(r, op.bounds)) {
+            SDL_UnionRect(&r, &op.bounds, &r);
+            grown = true;
+          }
+      }
+      if (grown)
+        regions = damage({}, [&] {
+          std::vector<DrawKey> k;
+          for (const SDL_Rect& r : regions) k.push_back({0, r});
+          return k;
+        }());
+    }
+    int64_t area = 0;
+    for (SDL_Rect& r : regions) {
+      r = intersect(r, screen_);
+      area += static_cast<int64_t>(r.w) * r.h;
+    }
+    if (area > kWholeFrameShare * screen_.w * screen_.h) whole = true;
+    if (!whole && area == 0) {
+      last_ = std::move(keys);
+      sweep();
+      return false;
+    }
+  }
+  if (beginTarget()) whole = true;
+  if (whole) {
+    replay(rt, screen_);
+    stats_.pixelsDrawn = static_cast<uint64_t>(screen_.w) * screen_.h;
+  } else {
+    stats_.pixelsDrawn = 0;
+    for (const SDL_Rect& r : regions) {
+      if (r.w <= 0 || r.h <= 0) continue;
+      replay(rt, r);
+      stats_.pixelsDrawn += static_cast<uint64_t>(r.w) * r.h;
+    }
+    ++stats_.partialFrames;
+  }
+  endTarget();
+  last_ = std::move(keys);
+  ++stats_.frames;
+  sweep();
   return true;
 }
 
 void Renderer::draw(Runtime& rt) {
+  record(rt);
+  beginTarget();
+  replay(rt, screen_);
+  endTarget();
+  last_.clear();
+  for (const Op& op : ops_) last_.push_back({op.hash, op.bounds});
+  stats_.pixelsDrawn = static_cast<uint64_t>(screen_.w) * screen_.h;
+  ++stats_.frames;
+  sweep();
+}
+
+bool Renderer::beginTarget() {
+  if (software_) return false;
+  bool fresh = false;
+  int tw = 0, th = 0;
+  if (target_) SDL_QueryTexture(target_, nullptr, nullptr, &tw, &th);
+  if (!target_ || tw != screen_.w || th != screen_.h) {
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screen_.w,
+                                screen_.h);
+    fresh = true;
+  }
+  // Without a kept frame every frame is drawn whole, straight on the window.
+  if (!target_ || SDL_SetRenderTarget(r_, target_) != 0) {
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = nullptr;
+    return true;
+  }
+  return fresh;
+}
+
+void Renderer::endTarget() {
+  SDL_RenderSetClipRect(r_, nullptr);
+  if (target_) SDL_SetRenderTarget(r_, nullptr);
+}
+
+void Renderer::present() {
+  if (target_) {
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r_, target_, nullptr, nullptr);
+  }
+  SDL_RenderPresent(r_);
+}
+
+void Renderer::finish() {
+  if (!target_) {
+    SDL_RenderFlush(r_);
+    return;
+  }
+  SDL_SetRenderTarget(r_, target_);
+  SDL_Rect one{0, 0, 1, 1};
+  Uint32 pixel = 0;
+  SDL_RenderReadPixels(r_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+  SDL_SetRenderTarget(r_, nullptr);
+}
+
+bool Renderer::readPixels(SDL_Surface* into) {
+  if (target_) SDL_SetRenderTarget(r_, target_);
+  bool ok = SDL_RenderReadPixels(r_, nullptr, into->format->format, into->pixels, into->pitch) == 0;
+  if (target_) SDL_SetRenderTarget(r_, nullptr);
+  return ok;
+}
+
+void Renderer::record(Runtime& rt) {
   m_ = rt.metrics();
   pixel_ =
       Affine::scale(m_.scale, m_.scale) * Affine::translate(-m_.screenOriginX, -m_.screenOriginY);
+  screen_ = {0, 0, m_.pixelWidth, m_.pixelHeight};
   if (generation_ != resourceCacheGeneration()) {
-    for (auto& [k, e] : images_)
-      if (e.tex) SDL_DestroyTexture(e.tex);
+    for (auto* cache : {&images_, &scaled_})
+      for (auto& [k, e] : *cache)
+        if (e.tex) SDL_DestroyTexture(e.tex);
     images_.clear();
+    scaled_.clear();
     generation_ = resourceCacheGeneration();
   }
+  ++tick_;
   clips_.clear();
-  SDL_RenderSetClipRect(r_, nullptr);
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-  SDL_RenderClear(r_);
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  ops_.clear();
+  verts_.clear();
+  idx_.clear();
   stats_.objectsDrawn = 0;
 
+  fill(screen_, {0, 0, 0, 255});  // the letterbox margins and whatever nothing covers
   drawObject(rt.stage(), 1.0);
 
-  rt.webViews().render(r_, m_);
-  SDL_RenderSetClipRect(r_, nullptr);
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  SDL_Rect views{0, 0, 0, 0};
+  for (const auto& v : rt.webViews().open()) {
+    if (v->removed()) continue;
+    SDL_Rect b = around(pixelRect(pixel_, v->frame()));
+    if (views.w)
+      SDL_UnionRect(&views, &b, &views);
+    else
+      views = b;
+  }
+  if (views.w) {
+    if (rt.webViews().dirty()) ++webVersion_;
+    Op op;
+    op.type = Op::Type::WebViews;
+    op.bounds = intersect(views, screen_);
+    push(op, webVersion_);
+  }
   drawAds(rt);
   for (const Alert& a : rt.alerts().open()) drawAlert(a);
+}
 
-  ++stats_.frames;
-  sweep();
+void Renderer::push(Op op, uint64_t texId) {
+  op.clip = clip();
+  op.bounds = intersect(op.bounds, op.clip);
+  if (op.bounds.w <= 0 || op.bounds.h <= 0) return;
+  Hash h;
+  h.add(op.type);
+  h.add(op.opaque);
+  h.add(op.flip);
+  h.add(op.color);
+  h.add(op.clip);
+  h.add(op.dst);
+  h.add(texId);
+  if (op.vn) h.bytes(verts_.data() + op.v0, sizeof(SDL_Vertex) * op.vn);
+  if (op.in) h.bytes(idx_.data() + op.i0, sizeof(int) * op.in);
+  op.hash = h.h;
+  ops_.push_back(op);
+}
+
+void Renderer::replay(Runtime& rt, const SDL_Rect& region) {
+  // Nothing beneath the last draw that covers the region with opaque pixels shows.
+  size_t first = 0;
+  for (size_t i = ops_.size(); i-- > 0;)
+    if (ops_[i].opaque && covers(ops_[i].bounds, region)) {
+      first = i;
+      break;
+    }
+  SDL_Rect current{0, 0, -1, -1};
+  for (size_t i = first; i < ops_.size(); ++i) {
+    const Op& op = ops_[i];
+    if (!SDL_HasIntersection(&op.bounds, &region)) continue;
+    SDL_Rect c = intersect(op.clip, region);
+    if (!sameRect(c, current)) {
+      SDL_RenderSetClipRect(r_, &c);
+      current = c;
+    }
+    switch (op.type) {
+      case Op::Type::Fill:
+        SDL_SetRenderDrawBlendMode(
+            r_, (op.opaque && !getenv("KVB")) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r_, op.color.r, op.color.g, op.color.b, op.color.a);
+        SDL_RenderFillRect(r_, &op.dst);
+        break;
+      case Op::Type::Copy:
+        SDL_SetTextureBlendMode(
+            op.tex, (op.opaque && !getenv("KVB")) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(op.tex, op.color.r, op.color.g, op.color.b);
+        SDL_SetTextureAlphaMod(op.tex, op.color.a);
+        if (op.flip)
+          SDL_RenderCopyEx(r_, op.tex, nullptr, &op.dst, 0, nullptr,
+                           static_cast<SDL_RendererFlip>(op.flip));
+        else
+          SDL_RenderCopy(r_, op.tex, nullptr, &op.dst);
+        break;
+      case Op::Type::Geometry:
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        if (op.tex) SDL_SetTextureBlendMode(op.tex, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(r_, op.tex, verts_.data() + op.v0, op.vn, idx_.data() + op.i0, op.in);
+        break;
+      case Op::Type::WebViews:
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        rt.webViews().render(r_, m_);
+        current = {0, 0, -1, -1};
+        break;
+    }
+  }
 }
 
 void Renderer::sweep() {
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (it->second.owner.expired()) {
-      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      if (it->second.t.tex) SDL_DestroyTexture(it->second.t.tex);
       it = texts_.erase(it);
     } else {
       ++it;
     }
   }
   for (auto it = labels_.begin(); it != labels_.end();) {
-    if (it->second.lastUsed + 120 < stats_.frames) {
+    if (it->second.lastUsed + 120 < tick_) {
       if (it->second.tex) SDL_DestroyTexture(it->second.tex);
       it = labels_.erase(it);
     } else {
       ++it;
     }
   }
+  // Image textures over the budget go least recently drawn first; this frame's stay.
+  size_t bytes = 0;
+  std::vector<std::pair<uint64_t, std::pair<std::map<std::string, Tex>*, std::string>>> idle;
+  for (auto* cache : {&images_, &scaled_})
+    for (auto& [k, e] : *cache) {
+      bytes += static_cast<size_t>(e.w) * e.h * 4;
+      if (e.lastUsed != tick_) idle.push_back({e.lastUsed, {cache, k}});
+    }
+  if (bytes > kTextureBudget) {
+    std::sort(idle.begin(), idle.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [used, where] : idle) {
+      if (bytes <= kTextureBudget) break;
+      auto it = where.first->find(where.second);
+      bytes -= static_cast<size_t>(it->second.w) * it->second.h * 4;
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      where.first->erase(it);
+    }
+  }
+  stats_.textureBytes = bytes;
 }
 
 void Renderer::drawObject(const DisplayObject& o, double alpha) {
@@ -171,8 +448,15 @@ void Renderer::drawObject(const DisplayObject& o, double alpha) {
     default:
       break;
   }
-  ++stats_.objectsDrawn;
   Affine t = pixel_ * o.contentTransform();
+  // Nothing of it shows: no texture is made for it (a strip's cells scrolled away).
+  Box px = t.mapBox(o.localBox());
+  double margin = 4 + o.strokeWidth() * m_.scale;
+  const SDL_Rect& c = clip();
+  if (px.x - margin >= c.x + c.w || px.right() + margin <= c.x || px.y - margin >= c.y + c.h ||
+      px.bottom() + margin <= c.y)
+    return;
+  ++stats_.objectsDrawn;
   switch (o.kind()) {
     case Kind::Rect:
     case Kind::RoundedRect:
@@ -189,23 +473,72 @@ void Renderer::drawObject(const DisplayObject& o, double alpha) {
   }
 }
 
+void Renderer::fill(const SDL_Rect& r, SDL_Color c) {
+  if (!c.a || r.w <= 0 || r.h <= 0) return;
+  Op op;
+  op.type = Op::Type::Fill;
+  op.opaque = c.a == 255;
+  op.color = c;
+  op.dst = r;
+  op.bounds = r;
+  push(op, 0);
+}
+
+void Renderer::copy(const Tex& t, SDL_Rect dst, SDL_Color mod, int flip) {
+  if (!t.tex || !mod.a || dst.w <= 0 || dst.h <= 0) return;
+  Op op;
+  op.type = Op::Type::Copy;
+  op.opaque = t.opaque && mod.a == 255;
+  op.whole = software_ && (dst.w != t.w || dst.h != t.h);
+  op.flip = flip;
+  op.color = mod;
+  op.tex = t.tex;
+  op.dst = dst;
+  op.bounds = dst;
+  push(op, t.id);
+}
+
+void Renderer::geometry(const Tex* t, const SDL_Vertex* v, int nv, const int* idx, int ni) {
+  if (nv < 3 || ni < 3) return;
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (int i = 1; i < nv; ++i) {
+    x0 = std::min(x0, v[i].position.x);
+    x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y);
+    y1 = std::max(y1, v[i].position.y);
+  }
+  Op op;
+  op.type = Op::Type::Geometry;
+  op.tex = t ? t->tex : nullptr;
+  op.bounds = around({x0, y0, x1 - x0, y1 - y0});
+  op.v0 = static_cast<int>(verts_.size());
+  op.vn = nv;
+  op.i0 = static_cast<int>(idx_.size());
+  op.in = ni;
+  verts_.insert(verts_.end(), v, v + nv);
+  idx_.insert(idx_.end(), idx, idx + ni);
+  size_t before = ops_.size();
+  push(op, t ? t->id : 0);
+  if (ops_.size() == before) {  // wholly clipped away
+    verts_.resize(op.v0);
+    idx_.resize(op.i0);
+  }
+}
+
 void Renderer::quad(const Affine& t, const Box& b, Color top, Color bottom) {
   if (b.empty()) return;
   if (axisAligned(t) && top == bottom) {
-    SDL_FRect r = pixelRect(t, b);
-    SDL_Color c = sdlColor(top, 1);
-    if (!c.a) return;
-    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(r_, &r);
+    fill(snap(pixelRect(t, b)), sdlColor(top, 1));
     return;
   }
   SDL_Color ct = sdlColor(top, 1), cb = sdlColor(bottom, 1);
+  if (!ct.a && !cb.a) return;
   SDL_Vertex v[4] = {{apply(t, b.x, b.y), ct, {0, 0}},
                      {apply(t, b.right(), b.y), ct, {0, 0}},
                      {apply(t, b.right(), b.bottom()), cb, {0, 0}},
                      {apply(t, b.x, b.bottom()), cb, {0, 0}}};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+  geometry(nullptr, v, 4, idx, 6);
 }
 
 // A stroke centred on the box's edge.
@@ -241,22 +574,22 @@ void Renderer::roundedPath(const Box& b, double r, int segs, std::vector<SDL_FPo
 void Renderer::roundedFan(const Affine& t, const Box& b, double radius, int segs, Color top,
                           Color bottom) {
   roundedPath(b, radius, segs, path_);
-  verts_.clear();
-  idx_.clear();
-  verts_.push_back(
+  tmpVerts_.clear();
+  tmpIdx_.clear();
+  tmpVerts_.push_back(
       {apply(t, b.centerX(), b.centerY()), sdlColor(lerp(top, bottom, 0.5), 1), {0, 0}});
   for (const SDL_FPoint& p : path_) {
     double f = (p.y - b.y) / b.h;
-    verts_.push_back({apply(t, p.x, p.y), sdlColor(lerp(top, bottom, f), 1), {0, 0}});
+    tmpVerts_.push_back({apply(t, p.x, p.y), sdlColor(lerp(top, bottom, f), 1), {0, 0}});
   }
   int n = static_cast<int>(path_.size());
   for (int i = 0; i < n; ++i) {
-    idx_.push_back(0);
-    idx_.push_back(1 + i);
-    idx_.push_back(1 + (i + 1) % n);
+    tmpIdx_.push_back(0);
+    tmpIdx_.push_back(1 + i);
+    tmpIdx_.push_back(1 + (i + 1) % n);
   }
-  SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
-                     static_cast<int>(idx_.size()));
+  geometry(nullptr, tmpVerts_.data(), static_cast<int>(tmpVerts_.size()), tmpIdx_.data(),
+           static_cast<int>(tmpIdx_.size()));
 }
 
 void Renderer::drawShape(const DisplayObject& o, const Affine& t, double alpha) {
@@ -288,69 +621,103 @@ void Renderer::drawShape(const DisplayObject& o, const Affine& t, double alpha) 
     }
     roundedPath(inner, std::max(radius - sw / 2, 0.0), segs, path2_);
     SDL_Color c = sdlColor(*stroke, 1);
-    verts_.clear();
-    idx_.clear();
+    tmpVerts_.clear();
+    tmpIdx_.clear();
     int n = static_cast<int>(path_.size());
     for (int i = 0; i < n; ++i) {
-      verts_.push_back({apply(t, path_[i].x, path_[i].y), c, {0, 0}});
-      verts_.push_back({apply(t, path2_[i].x, path2_[i].y), c, {0, 0}});
+      tmpVerts_.push_back({apply(t, path_[i].x, path_[i].y), c, {0, 0}});
+      tmpVerts_.push_back({apply(t, path2_[i].x, path2_[i].y), c, {0, 0}});
     }
     for (int i = 0; i < n; ++i) {
       int a = 2 * i, b = 2 * ((i + 1) % n);
       int q[6] = {a, b, a + 1, b, b + 1, a + 1};
-      idx_.insert(idx_.end(), q, q + 6);
+      tmpIdx_.insert(tmpIdx_.end(), q, q + 6);
     }
-    SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
-                       static_cast<int>(idx_.size()));
+    geometry(nullptr, tmpVerts_.data(), static_cast<int>(tmpVerts_.size()), tmpIdx_.data(),
+             static_cast<int>(tmpIdx_.size()));
   }
 }
 
-SDL_Texture* Renderer::imageTexture(const std::string& path) {
+Renderer::Tex Renderer::makeTexture(SDL_Surface* s, bool opaque) {
+  Tex t;
+  t.tex = s ? SDL_CreateTextureFromSurface(r_, s) : nullptr;
+  if (!t.tex) return t;
+  SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+  t.w = s->w;
+  t.h = s->h;
+  t.opaque = opaque;
+  t.id = nextTexId_++;
+  t.lastUsed = tick_;
+  return t;
+}
+
+Renderer::Tex* Renderer::imageTexture(const std::string& path) {
   auto it = images_.find(path);
-  if (it != images_.end()) return it->second.tex;
-  SDL_Surface* s = imageSurface(path);
-  SDL_Texture* tex = s ? SDL_CreateTextureFromSurface(r_, s) : nullptr;
-  if (tex) {
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  if (it == images_.end()) {
+    SDL_Surface* s = imageSurface(path);
+    it = images_.emplace(path, makeTexture(s, s && !s->format->Amask)).first;
+    // The accelerated renderer keeps its own copy of the pixels.
+    if (!software_ && it->second.tex) releaseImageSurface(path);
   }
-  images_[path] = {tex, generation_};
-  return tex;
+  it->second.lastUsed = tick_;
+  return it->second.tex ? &it->second : nullptr;
 }
 
-namespace {
+// The image scaled once to the size it is drawn at, so that the software renderer copies it
+// pixel for pixel instead of stretching it again on every frame.
+Renderer::Tex* Renderer::scaledTexture(const std::string& path, int w, int h) {
+  std::string key = path + '\n' + std::to_string(w) + 'x' + std::to_string(h);
+  auto it = scaled_.find(key);
+  if (it == scaled_.end()) {
+    Tex t;
+    SDL_Surface* src = imageSurface(path);
+    if (src && w <= 16384 && h <= 16384) {
+      SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format);
+      if (dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0)
+        t = makeTexture(dst, !src->format->Amask);
+      if (dst) SDL_FreeSurface(dst);
+    }
+    it = scaled_.emplace(key, t).first;
+  }
+  it->second.lastUsed = tick_;
+  return it->second.tex ? &it->second : nullptr;
+}
 
-// A texture over a box: copy when it stays axis-aligned, geometry otherwise.
-void texturedQuad(SDL_Renderer* r, SDL_Texture* tex, const Affine& t, const Box& b, SDL_Color c) {
+// A texture over a box: a copy when it stays axis-aligned, geometry otherwise.
+void Renderer::texturedQuad(const Tex& tex, const Affine& t, const Box& b, SDL_Color c) {
   if (!c.a || b.empty()) return;
   if (axisAligned(t)) {
-    SDL_FRect dst = pixelRect(t, b);
+    SDL_Rect dst = snap(pixelRect(t, b));
+    // Within a pixel of its own size, a texture is copied pixel for pixel.
+    if (std::abs(dst.w - tex.w) <= 1 && std::abs(dst.h - tex.h) <= 1) {
+      dst.w = tex.w;
+      dst.h = tex.h;
+    }
     int flip = (t.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (t.d < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
-    if (flip)
-      SDL_RenderCopyExF(r, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    else
-      SDL_RenderCopyF(r, tex, nullptr, &dst);
+    copy(tex, dst, c, flip);
     return;
   }
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
   SDL_Vertex v[4] = {{apply(t, b.x, b.y), c, {0, 0}},
                      {apply(t, b.right(), b.y), c, {1, 0}},
                      {apply(t, b.right(), b.bottom()), c, {1, 1}},
                      {apply(t, b.x, b.bottom()), c, {0, 1}}};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(r, tex, v, 4, idx, 6);
+  geometry(&tex, v, 4, idx, 6);
 }
-
-}  // namespace
 
 void Renderer::drawImage(const Image& o, const Affine& t, double alpha) {
   Box box = o.localBox();
-  SDL_Texture* tex = imageTexture(o.path());
+  Tex* tex = nullptr;
+  if (software_ && axisAligned(t)) {
+    // Copied pixel for pixel at the size it is drawn at; the image itself only at its own size.
+    SDL_Rect dst = snap(pixelRect(t, box));
+    ImageInfo info = imageInfo(o.path());
+    if (info.found && dst.w > 0 && dst.h > 0 && (dst.w != info.width || dst.h != info.height))
+      tex = scaledTexture(o.path(), dst.w, dst.h);
+  }
+  if (!tex) tex = imageTexture(o.path());
   if (tex)
-    texturedQuad(r_, tex, t, box, sdlColor(o.fill(), alpha));
+    texturedQuad(*tex, t, box, sdlColor(o.fill(), alpha));
   else
     drawPlaceholder(box, t, alpha);
   if (o.stroke()) {
@@ -384,31 +751,29 @@ void Renderer::drawText(const Text& o, const Affine& t, double alpha) {
   if (px < 1) return;
   TextEntry& e = texts_[o.serial()];
   if (!e.owner.lock() || e.revision != o.revision() || e.pixelSize != px) {
-    if (e.tex) SDL_DestroyTexture(e.tex);
+    if (e.t.tex) SDL_DestroyTexture(e.t.tex);
     e = TextEntry{};
     e.owner = o.weak_from_this();
     e.revision = o.revision();
     e.pixelSize = px;
     std::string utf8 = toUtf8(o.text());
     TTF_Font* f = utf8.empty() ? nullptr : font(o.font(), px);
-    if (f) {
-      SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-      if (s) {
-        e.tex = SDL_CreateTextureFromSurface(r_, s);
-        e.w = s->w;
-        e.h = s->h;
-        SDL_FreeSurface(s);
-        if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
-      }
+    // Rasterised in its colour, so that it is copied without a colour change.
+    SDL_Color c = sdlColor(o.fill(), 1);
+    c.a = 255;
+    if (SDL_Surface* s = f ? TTF_RenderUTF8_Blended(f, utf8.c_str(), c) : nullptr) {
+      e.t = makeTexture(s, false);
+      SDL_FreeSurface(s);
     }
     ++stats_.textRenders;
   }
-  if (!e.tex) return;
+  if (!e.t.tex) return;
   // The rasterised line keeps its own pixel size; it sits on the measured box by the anchor.
   Box box = o.localBox();
-  double tw = e.w / m_.scale, th = e.h / m_.scale;
+  double tw = e.t.w / m_.scale, th = e.t.h / m_.scale;
   Box tb{box.x + (box.w - tw) * o.anchorX(), box.y + (box.h - th) * o.anchorY(), tw, th};
-  texturedQuad(r_, e.tex, t, tb, sdlColor(o.fill(), alpha));
+  SDL_Color c{255, 255, 255, byte(o.fill().a * alpha)};
+  texturedQuad(e.t, t, tb, c);
 }
 
 // ---------------------------------------------------------------------------------- clip
@@ -417,44 +782,34 @@ void Renderer::pushClip(const Box& b) {
   SDL_FRect f = pixelRect(pixel_, b);
   int x0 = static_cast<int>(std::lround(f.x)), y0 = static_cast<int>(std::lround(f.y));
   int x1 = static_cast<int>(std::lround(f.x + f.w)), y1 = static_cast<int>(std::lround(f.y + f.h));
-  SDL_Rect outer = clips_.empty() ? SDL_Rect{0, 0, m_.pixelWidth, m_.pixelHeight} : clips_.back();
+  const SDL_Rect& outer = clip();
   x0 = std::max(x0, outer.x);
   y0 = std::max(y0, outer.y);
   x1 = std::min(x1, outer.x + outer.w);
   y1 = std::min(y1, outer.y + outer.h);
-  SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-  clips_.push_back(r);
-  if (r.w && r.h) SDL_RenderSetClipRect(r_, &r);
+  clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
 }
 
-void Renderer::popClip() {
-  clips_.pop_back();
-  if (clips_.empty())
-    SDL_RenderSetClipRect(r_, nullptr);
-  else
-    SDL_RenderSetClipRect(r_, &clips_.back());
-}
+void Renderer::popClip() { clips_.pop_back(); }
 
 // ---------------------------------------------------------------------------------- overlays
 
-Renderer::LabelEntry* Renderer::labelTexture(const std::string& utf8, const std::string& fontName,
-                                             int px) {
-  std::string key = fontName + '\n' + std::to_string(px) + '\n' + utf8;
+Renderer::Tex* Renderer::labelTexture(const std::string& utf8, const std::string& fontName, int px,
+                                      SDL_Color c) {
+  std::string key = fontName + '\n' + std::to_string(px) + '\n' + std::to_string(c.r) + ',' +
+                    std::to_string(c.g) + ',' + std::to_string(c.b) + '\n' + utf8;
   auto it = labels_.find(key);
   if (it == labels_.end()) {
-    LabelEntry e;
+    Tex t;
     TTF_Font* f = utf8.empty() ? nullptr : font(fontName, px);
     if (SDL_Surface* s =
-            f ? TTF_RenderUTF8_Blended(f, utf8.c_str(), {255, 255, 255, 255}) : nullptr) {
-      e.tex = SDL_CreateTextureFromSurface(r_, s);
-      e.w = s->w;
-      e.h = s->h;
+            f ? TTF_RenderUTF8_Blended(f, utf8.c_str(), {c.r, c.g, c.b, 255}) : nullptr) {
+      t = makeTexture(s, false);
       SDL_FreeSurface(s);
-      if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
     }
-    it = labels_.emplace(key, e).first;
+    it = labels_.emplace(key, t).first;
   }
-  it->second.lastUsed = stats_.frames;
+  it->second.lastUsed = tick_;
   return &it->second;
 }
 
@@ -466,15 +821,13 @@ void Renderer::fillRounded(const Box& b, double radius, Color c) {
 
 void Renderer::label(const std::string& utf8, const std::string& fontName, double size, Color c,
                      double x, double y, double align) {
-  LabelEntry* e = labelTexture(utf8, fontName, static_cast<int>(std::lround(size * m_.scale)));
+  SDL_Color sc = sdlColor(c, 1);
+  Tex* e = labelTexture(utf8, fontName, static_cast<int>(std::lround(size * m_.scale)), sc);
   if (!e->tex) return;
   SDL_FPoint p = apply(pixel_, x, y);
-  SDL_FRect dst{p.x - static_cast<float>(align * e->w), p.y, static_cast<float>(e->w),
-                static_cast<float>(e->h)};
-  SDL_Color sc = sdlColor(c, 1);
-  SDL_SetTextureColorMod(e->tex, sc.r, sc.g, sc.b);
-  SDL_SetTextureAlphaMod(e->tex, sc.a);
-  SDL_RenderCopyF(r_, e->tex, nullptr, &dst);
+  SDL_Rect dst{static_cast<int>(std::lround(p.x - align * e->w)),
+               static_cast<int>(std::lround(p.y)), e->w, e->h};
+  copy(*e, dst, {255, 255, 255, sc.a}, 0);
 }
 
 void Renderer::drawAds(Runtime& rt) {

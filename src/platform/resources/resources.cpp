@@ -1,4 +1,4 @@
-// Images and fonts from the resource root, decoded once and cached.
+// Images and fonts from the resource root, cached.
 #include "platform/resources/resources.h"
 
 #include <SDL.h>
@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -13,20 +14,29 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "platform/resources/builtin_font.h"
+#include "platform/resources/decode.h"
 
 namespace kv {
 namespace {
 
 struct ImageEntry {
-  SDL_Surface* surface = nullptr;  // RGBA32, null when missing
+  SDL_Surface* surface = nullptr;  // decoded; null when missing, not decoded yet or dropped
   ImageInfo info;
+  bool decodeTried = false;  // a decode failed: the image stays missing
+  bool ahead = false;        // decoded ahead and not used yet
+  uint64_t lastUsed = 0;     // last use, or last time a scene said it will need it
 };
 
 struct Cache {
   std::string root;
   std::map<std::string, ImageEntry> images;
+  size_t decodedBytes = 0;
+  uint64_t uses = 0;
+  decode::Worker worker;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts;
   std::set<std::string> missingImagesReported, missingFontsReported;
   uint64_t generation = 1;
@@ -34,9 +44,11 @@ struct Cache {
 
   ~Cache() { clear(); }
   void clear() {
+    worker.clear();
     for (auto& [path, e] : images)
       if (e.surface) SDL_FreeSurface(e.surface);
     images.clear();
+    decodedBytes = 0;
     if (TTF_WasInit())
       for (auto& [key, f] : fonts)
         if (f) TTF_CloseFont(f);
@@ -97,26 +109,92 @@ bool ensureTtf() {
   return true;
 }
 
-const ImageEntry& loadImage(const std::string& path) {
+size_t surfaceBytes(const SDL_Surface* s) { return static_cast<size_t>(s->pitch) * s->h; }
+
+void reportImageProblem(const std::string& path, const std::string& why) {
+  if (cache().missingImagesReported.insert(path).second)
+    consoleLine(problemLine("Image", path, why));
+}
+
+// The entry with the image's size, read from the file's header (or, for a file whose header
+// this does not read, from decoding it).
+ImageEntry& probeImage(const std::string& path) {
   auto& c = cache();
   auto it = c.images.find(path);
   if (it != c.images.end()) return it->second;
   ensureImg();
-  ImageEntry e;
+  ImageEntry& e = c.images[path];
   std::string file = resourceFile(path);
   std::optional<std::string> why = path.empty() ? "" : unreadable(file);
-  SDL_Surface* raw = why ? nullptr : IMG_Load(file.c_str());
-  if (!why && !raw) why = std::string("cannot be decoded: ") + IMG_GetError();
-  if (raw) {
-    e.surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
+  int w = 0, h = 0;
+  if (why) {
+    e.decodeTried = true;
+    reportImageProblem(path, *why);
+  } else if (decode::imageSize(file, w, h)) {
+    e.info = {w, h, true};
   }
-  if (e.surface) {
-    e.info = {e.surface->w, e.surface->h, true};
-  } else if (c.missingImagesReported.insert(path).second) {
-    consoleLine(problemLine("Image", path, why ? *why : "out of memory"));
+  return e;
+}
+
+// Drops decoded images over the budget, but never keep: first the least recently used, then
+// what was decoded ahead and not used, the longest unasked-for first.
+void trimDecoded(const ImageEntry* keep) {
+  auto& c = cache();
+  if (c.decodedBytes <= kDecodedImageBudget) return;
+  std::vector<std::tuple<bool, uint64_t, ImageEntry*>> held;
+  for (auto& [path, e] : c.images)
+    if (e.surface && &e != keep) held.emplace_back(e.ahead, e.lastUsed, &e);
+  std::sort(held.begin(), held.end());
+  for (auto& [ahead, used, e] : held) {
+    if (c.decodedBytes <= kDecodedImageBudget) break;
+    c.decodedBytes -= surfaceBytes(e->surface);
+    SDL_FreeSurface(e->surface);
+    e->surface = nullptr;
   }
-  return c.images.emplace(path, e).first->second;
+}
+
+// Takes in what the worker decoded, so that it counts against the budget like the rest.
+void adoptPrefetched() {
+  auto& c = cache();
+  for (auto& [path, s] : c.worker.takeFinished()) {
+    auto it = c.images.find(path);
+    if (it == c.images.end() || it->second.surface || !s) {
+      if (s) SDL_FreeSurface(s);
+      continue;
+    }
+    it->second.surface = s;
+    it->second.info = {s->w, s->h, true};
+    it->second.ahead = true;
+    it->second.lastUsed = ++c.uses;
+    c.decodedBytes += surfaceBytes(s);
+  }
+}
+
+ImageEntry& loadImage(const std::string& path) {
+  auto& c = cache();
+  adoptPrefetched();
+  ImageEntry& e = probeImage(path);
+  e.lastUsed = ++c.uses;
+  e.ahead = false;
+  if (e.surface || e.decodeTried) {
+    trimDecoded(&e);
+    return e;
+  }
+  SDL_Surface* s = nullptr;
+  // Decoded ahead when a scene asked for it; else decoded now (and again when the worker could
+  // not, for the reason on this thread).
+  if (!c.worker.take(path, s) || !s) s = decode::decodeFile(resourceFile(path));
+  if (!s) {
+    e.decodeTried = true;
+    e.info = {};
+    reportImageProblem(path, std::string("cannot be decoded: ") + SDL_GetError());
+    return e;
+  }
+  e.surface = s;
+  e.info = {s->w, s->h, true};
+  c.decodedBytes += surfaceBytes(s);
+  trimDecoded(&e);
+  return e;
 }
 
 std::string systemFontFile() {
@@ -229,16 +307,47 @@ std::string resourceFile(const std::string& relative) {
   return root + "/" + relative;
 }
 
-ImageInfo imageInfo(const std::string& path) { return loadImage(path).info; }
+ImageInfo imageInfo(const std::string& path) {
+  ImageEntry& e = probeImage(path);
+  return e.info.found || e.decodeTried ? e.info : loadImage(path).info;
+}
 
 SDL_Surface* imageSurface(const std::string& path) { return loadImage(path).surface; }
+
+void prefetchImages(const std::vector<std::string>& paths) {
+  auto& c = cache();
+  adoptPrefetched();
+  trimDecoded(nullptr);
+  for (const std::string& path : paths) {
+    // A guess at what comes next may name nothing: no line about it.
+    if (!c.images.count(path) && (path.empty() || unreadable(resourceFile(path)))) continue;
+    ImageEntry& e = probeImage(path);
+    if (e.surface)
+      e.lastUsed = ++c.uses;  // asked for again: kept longer
+    else if (!e.decodeTried)
+      c.worker.request(path, resourceFile(path));
+  }
+}
+
+void releaseImageSurface(const std::string& path) {
+  auto& c = cache();
+  auto it = c.images.find(path);
+  if (it == c.images.end() || !it->second.surface) return;
+  c.decodedBytes -= surfaceBytes(it->second.surface);
+  SDL_FreeSurface(it->second.surface);
+  it->second.surface = nullptr;
+}
+
+size_t decodedImageBytes() { return cache().decodedBytes; }
 
 bool maskLetsThrough(const std::string& maskPath, int px, int py) {
   SDL_Surface* s = imageSurface(maskPath);
   if (!s || px < 0 || py < 0 || px >= s->w || py >= s->h) return false;
-  const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + py * s->pitch + px * 4;
-  // RGBA32 is R, G, B, A in memory order.
-  double lum = (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) / 255.0;
+  Uint32 pixel = *reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) +
+                                                  py * s->pitch + px * 4);
+  Uint8 r, g, b;
+  SDL_GetRGB(pixel, s->format, &r, &g, &b);
+  double lum = (0.299 * r + 0.587 * g + 0.114 * b) / 255.0;
   return lum > 0.5;
 }
 

@@ -1,10 +1,14 @@
 // Images and fonts, loaded from the resource root by the names the app uses.
 //
-// Images are decoded once and cached by path. A missing image reports found = false and prints
-// one console line naming the path (once per path); it draws as a placeholder. A missing font
-// falls back to the bold system font with one console line.
+// An image's size is read from its file's header; its pixels are decoded when first drawn, or
+// ahead of that on a worker thread when a scene says it will need them (prefetchImages). The
+// decoded images are kept in a cache bounded in bytes, least recently used first out; an image
+// dropped from it is decoded again when it comes back. A missing image reports found = false
+// and prints one console line naming the path (once per path); it draws as a placeholder. A
+// missing font falls back to the bold system font with one console line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,8 +32,19 @@ struct ImageInfo {
   bool found = false;
 };
 ImageInfo imageInfo(const std::string& path);
-// The decoded image in 32-bit RGBA, owned by the cache; null when missing.
+// The decoded image in the screen's channel order: ARGB8888, or RGB888 when no pixel lets
+// anything through. Owned by the cache, and valid until the next call that loads an image;
+// null when missing.
 SDL_Surface* imageSurface(const std::string& path);
+// Decodes the images on a worker thread, ahead of their first use on the event thread, which
+// then finds them ready. Images already decoded or on their way are skipped.
+void prefetchImages(const std::vector<std::string>& paths);
+// Drops an image's decoded pixels now (they were copied into a texture); its size stays known.
+void releaseImageSurface(const std::string& path);
+// Decoded images are kept up to this many bytes.
+inline constexpr size_t kDecodedImageBudget = size_t{8} << 20;
+// Bytes of decoded images held now.
+size_t decodedImageBytes();
 // Mask lookup at a pixel of the mask image: true where the mask is light (let through).
 // Outside the image, or when it is missing, false.
 bool maskLetsThrough(const std::string& maskPath, int px, int py);
