@@ -58,6 +58,8 @@ class TestScene : public kv::Scene {
 
   kv::GroupPtr create() override;  // `new`
   void clean() override;
+  // Its guarded callbacks (buttons, alerts, timers) do nothing from the start of a change.
+  void leaving() override { alive_.reset(); }
 
   // The scene's roles, by their names.
   void fawalselesai();

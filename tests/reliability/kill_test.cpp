@@ -2,7 +2,8 @@
 // kill every file is whole and holds what one of its writes wrote, and the sets of three, as
 // the app reads them, are never half old and half new.
 //
-// `make test` runs 30 kills (100 in the release build); more with KELVORA_KILLS, e.g. the thousand of the release build:
+// `make test` runs 30 kills (100 in the release build); more with KELVORA_KILLS, e.g. the thousand
+// of the release build:
 //   KELVORA_KILLS=1000 build/test_reliability --gtest_filter='Kills.*'
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -129,6 +129,25 @@ INSTANTIATE_TEST_SUITE_P(Screens, MenuSecondTap,
                                   std::to_string(p.param.second.h);
                          });
 
+// An alert answered before the removal is input for the scene being left too: the finish
+// alert of a test that is being left no longer finishes it.
+TEST(LeavingTest, ItsFinishAlertFinishesNothing) {
+  shelltest::App app;
+  app.toMenu();
+  app.advance(100);
+  ASSERT_TRUE(app.r().scenes().gotoScene("sosio"));
+  app.advance(100);
+  kv::Button* next = app.button("image/next.png");
+  ASSERT_NE(next, nullptr);
+  app.tapCentre(*next);
+  ASSERT_TRUE(app.r().alerts().any());
+  ASSERT_TRUE(app.r().scenes().gotoScene("menuawal"));
+  app.r().alerts().click(1);
+  app.advance(100);
+  EXPECT_FALSE(std::filesystem::exists(app.r().system().documentsDir() + "/tkdbenar1.data"));
+  EXPECT_FALSE(app.r().ads().onScreen()) << "no interstitial of its finish either";
+}
+
 // The reproductions as they were reported, through the binary. The menu's button is no longer
 // touchable once the change began, so the script stops there as a script error.
 TEST(Reproductions, RunCleanThroughTheBinary) {

@@ -97,6 +97,7 @@ bool SceneManager::gotoScene(const std::string& name) {
     im.adopt(*im.sceneRoot, im.entryMark);
     im.sceneRoot->setTakesInput(false);
   }
+  if (im.scene) im.scene->leaving();
   // Web views are the scenes' own (the app opens none outside a scene) and are drawn above
   // the stage: they close with the scene that opened them.
   for (auto& v : im.rt.webViews().open()) v->removeSelf();

@@ -32,6 +32,10 @@ class Scene {
   virtual ~Scene() = default;
   virtual GroupPtr create() = 0;  // the scene's `new`
   virtual void clean() {}
+  // At the start of a change away from the scene, before the next one is made. The scene is
+  // still drawn until its removal, but what it armed (alert answers, timers) must no longer
+  // act on it from here on.
+  virtual void leaving() {}
 };
 
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
