@@ -257,8 +257,8 @@ BENCHMARK(BM_Selesai)->Unit(benchmark::kMillisecond);
 // ------------------------------------------------------------------ fresh processes
 
 // A person reads a question for a while before the next: time in which work decoded ahead is
-// done. A tenth of a second is far less than anyone takes.
-void readingPause() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+// done. A twentieth of a second is far less than anyone takes.
+void readingPause() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
 // Each child runs in a process of its own and prints one line of numbers.
 int child(const std::string& what) {
@@ -274,16 +274,32 @@ int child(const std::string& what) {
     std::printf("%.4f\n", nowMs() - t0);
     return 0;
   }
-  if (what == "first-soal1") {
+  if (what.rfind("first-soal1", 0) == 0) {
     // Every question shown once, in order, as the next button goes: the first showing of
-    // question 2, and the slowest first showing of all.
-    App app;
+    // question 2, and the slowest first showing of all. With a path named, a showing takes
+    // the call and the frame that draws it at 1080 x 2340.
+    std::string path = what.size() > 12 ? what.substr(12) : "";
+    App app(1080, 2340);
     auto& test = app.enter("teknis");
+    std::unique_ptr<Target> target;
+    if (!path.empty()) {
+      target = std::make_unique<Target>(path == "accelerated", 1080, 2340);
+      if (!target->error().empty()) {
+        std::printf("skip %s\n", target->error().c_str());
+        return 0;
+      }
+      target->renderer().frame(*app.rt);
+      target->finish();
+    }
     double first = 0, slowest = 0;
     for (int q = 2; q <= 100; ++q) {
       readingPause();
       double t0 = nowMs();
       test.soal1(q);
+      if (target) {
+        target->renderer().frame(*app.rt);
+        target->finish();
+      }
       double ms = nowMs() - t0;
       if (q == 2) first = ms;
       slowest = std::max(slowest, ms);
@@ -341,10 +357,15 @@ void BM_FirstSelesai(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstSelesai)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-void BM_FirstSoal1(benchmark::State& state) {
+void BM_FirstSoal1(benchmark::State& state, const char* what) {
   double slowest = 0;
   for (auto _ : state) {
-    std::istringstream in(runChild("first-soal1"));
+    std::string out = runChild(what);
+    if (out.rfind("skip", 0) == 0) {
+      state.SkipWithError(out.c_str());
+      return;
+    }
+    std::istringstream in(out);
     double first = 0, worst = 0;
     in >> first >> worst;
     slowest = std::max(slowest, worst);
@@ -352,7 +373,18 @@ void BM_FirstSoal1(benchmark::State& state) {
   }
   state.counters["slowest_first_showing_ms"] = slowest;
 }
-BENCHMARK(BM_FirstSoal1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_FirstSoal1, call, "first-soal1")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_FirstSoal1, with_frame_software, "first-soal1-software")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_FirstSoal1, with_frame_accelerated, "first-soal1-accelerated")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 void BM_Memory100Questions(benchmark::State& state, const char* what) {
   double peak = 0, at10 = 0, at100 = 0;

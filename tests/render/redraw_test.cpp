@@ -66,6 +66,8 @@ class Redraw : public kvtest::RenderTest {
     kvtest::RenderTest::SetUp();
     ASSERT_TRUE(kvtest::writeImage(root_ + "/photo.jpg", 90, 60, {30, 120, 200, 255},
                                    {{{10, 10, 30, 20}, {250, 240, 20, 255}}}));
+    ASSERT_TRUE(kvtest::writeImage(root_ + "/photo2.jpg", 90, 60, {200, 60, 40, 255},
+                                   {{{50, 30, 30, 20}, {20, 240, 250, 255}}}));
     ASSERT_TRUE(kvtest::writeImage(root_ + "/badge.png", 30, 30, {0, 0, 0, 0},
                                    {{{5, 5, 20, 20}, {200, 30, 60, 180}}}));
     makeRuntime(360, 780);  // scale 1.125, as on the default phone
@@ -99,9 +101,9 @@ class Redraw : public kvtest::RenderTest {
     vs.y = 220;
     vs.width = 300;
     vs.height = 120;
-    auto view = newScrollView(stage(), vs);
-    auto pic = newImageRect(&view->content(), "photo.jpg", 330, 220);
-    pic->setPosition(150, 100);
+    view_ = newScrollView(stage(), vs);
+    question_ = newImageRect(&view_->content(), "photo.jpg", 330, 220);
+    question_->setPosition(150, 100);
     clock_ = newText(stage(), "119:59", 280, 20, kSystemFontBold, 16);
     clock_->setFill(0, 0, 0.5);
     title_ = newText(stage(), "Kompetensi Teknis", 160, 60, kSystemFontBold, 14);
@@ -109,7 +111,8 @@ class Redraw : public kvtest::RenderTest {
   }
 
   std::vector<std::shared_ptr<RectShape>> cells_;
-  std::shared_ptr<Image> badge_;
+  std::shared_ptr<Image> badge_, question_;
+  std::shared_ptr<ScrollView> view_;
   std::shared_ptr<Text> clock_, title_;
 };
 
@@ -134,6 +137,11 @@ TEST_F(Redraw, APartialRedrawGivesTheSamePixelsAsAWholeOne) {
       },
       [&] { title_->setText("Kompetensi Manajerial"); },
       [&] { cells_[0]->toFront(); },
+      [&] {  // the next question: another image at the same drawn size
+        question_->removeSelf();
+        question_ = newImageRect(&view_->content(), "photo2.jpg", 330, 220);
+        question_->setPosition(150, 90);
+      },
       [&] {
         clock_->setText("119:57");
         cells_[1]->setX(cells_[1]->x() + 3);

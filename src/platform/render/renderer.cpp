@@ -671,12 +671,37 @@ Renderer::Tex* Renderer::scaledTexture(const std::string& path, int w, int h) {
   if (it == scaled_.end()) {
     Tex t;
     SDL_Surface* src = imageSurface(path);
-    if (src && w <= 16384 && h <= 16384) {
-      SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format);
-      if (dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0)
-        t = makeTexture(dst, !src->format->Amask);
-      if (dst) SDL_FreeSurface(dst);
+    // Stretched straight into the texture's own pixels: a screen-sized image is one buffer,
+    // and the buffer of one of that size and kind not on screen (the question before) is
+    // taken over rather than a new one made.
+    const Uint32 format = src ? src->format->format : 0;
+    SDL_Texture* tex = nullptr;
+    for (auto old = scaled_.begin(); src && old != scaled_.end(); ++old) {
+      Uint32 f = 0;
+      const Tex& o = old->second;
+      if (o.tex && o.lastUsed != tick_ && o.w == w && o.h == h &&
+          SDL_QueryTexture(o.tex, &f, nullptr, nullptr, nullptr) == 0 && f == format) {
+        tex = o.tex;
+        scaled_.erase(old);
+        break;
+      }
     }
+    if (!tex && src && w <= 16384 && h <= 16384)
+      tex = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+      SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format);
+      bool stretched = into && SDL_SoftStretchLinear(src, nullptr, into, nullptr) == 0;
+      if (into) SDL_FreeSurface(into);
+      SDL_UnlockTexture(tex);
+      if (stretched) {
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        t = {tex, w, h, !src->format->Amask, nextTexId_++, tick_};
+        tex = nullptr;
+      }
+    }
+    if (tex) SDL_DestroyTexture(tex);
     it = scaled_.emplace(key, t).first;
   }
   it->second.lastUsed = tick_;
