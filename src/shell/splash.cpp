@@ -24,8 +24,8 @@ class Splash : public kv::Scene {
     timer1_ = rt.delay(3000, kemenu_);
     return group;
   }
-  // The only timer has fired by the time the scene is left.
-  void clean() override {}
+  // Left early (a scene opened by name), its timer must not change the scene later.
+  void clean() override { kv::rt().cancel(timer1_); }
 
  private:
   std::function<void()> kemenu_;

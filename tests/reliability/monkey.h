@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -352,16 +353,9 @@ class Monkey {
     return true;
   }
   static bool decimal(const std::string& s) {
-    int digits = 0, points = 0;
-    for (char c : s) {
-      if (c >= '0' && c <= '9')
-        ++digits;
-      else if (c == '.')
-        ++points;
-      else
-        return false;
-    }
-    return digits > 0 && points <= 1;
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
+    return ec == std::errc() && end == s.data() + s.size() && v >= 0 && s[0] != '-';
   }
 
   // --- randomness

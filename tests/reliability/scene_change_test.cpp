@@ -148,6 +148,19 @@ TEST(LeavingTest, ItsFinishAlertFinishesNothing) {
   EXPECT_FALSE(app.r().ads().onScreen()) << "no interstitial of its finish either";
 }
 
+// What a scene armed does not act once it is gone: the splash left before its time does not
+// lead to the menu later.
+TEST(LeftEarly, TheSplashLeadsNowhere) {
+  shelltest::App app;
+  app.toMenu();
+  app.advance(100);
+  ASSERT_TRUE(app.r().scenes().gotoScene("splash"));
+  app.advance(1000);
+  ASSERT_TRUE(app.r().scenes().gotoScene("about"));
+  app.advance(5000);
+  EXPECT_EQ(app.scene(), "about");
+}
+
 // The reproductions as they were reported, through the binary. The menu's button is no longer
 // touchable once the change began, so the script stops there as a script error.
 TEST(Reproductions, RunCleanThroughTheBinary) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <exception>
 #include <map>
 #include <set>
 
@@ -267,17 +268,35 @@ class Container : public litehtml::document_container {
       if (e.surface) SDL_FreeSurface(e.surface);
   }
 
+  // litehtml throws on some malformed input (a media query it cannot read). A page it cannot
+  // take is laid out again without the style sheets it fetched, and failing that shows
+  // nothing, rather than end the app.
+  template <class F>
+  bool guarded(F&& f) {
+    try {
+      f();
+      return true;
+    } catch (const std::exception&) {
+      doc_.reset();
+      return false;
+    }
+  }
+
   void build() {
-    doc_.reset();
-    fonts_.clear();
-    base_ = url_;
-    doc_ = litehtml::document::createFromUTF8(html_.c_str(), this, &sharedContext());
-    layout();
+    auto once = [this] {
+      doc_.reset();
+      fonts_.clear();
+      base_ = url_;
+      doc_ = litehtml::document::createFromUTF8(html_.c_str(), this, &sharedContext());
+      if (doc_) doc_->render(std::max(1, width_));
+    };
+    if (guarded(once)) return;
+    for (auto& [url, css] : styles_) css.reset();
+    guarded(once);
   }
 
   void layout() {
-    if (!doc_) return;
-    doc_->render(std::max(1, width_));
+    if (doc_) guarded([this] { doc_->render(std::max(1, width_)); });
   }
 
   void relayout(int width, double scale) {
@@ -706,7 +725,8 @@ void Page::draw(SDL_Surface* target, int scrollX, int scrollY, int viewW, int vi
   p.clips.push_back(all);
   c_->painter_ = &p;
   litehtml::position clip(0, 0, viewW, viewH);
-  c_->doc_->draw(reinterpret_cast<litehtml::uint_ptr>(&p), -scrollX, -scrollY, &clip);
+  c_->guarded(
+      [&] { c_->doc_->draw(reinterpret_cast<litehtml::uint_ptr>(&p), -scrollX, -scrollY, &clip); });
   c_->painter_ = nullptr;
   SDL_SetClipRect(target, nullptr);
 }
@@ -715,10 +735,12 @@ std::optional<std::string> Page::linkAt(int x, int y, int clientX, int clientY) 
   if (!c_->doc_) return std::nullopt;
   c_->hadClick_ = false;
   litehtml::position::vector redraw;
-  c_->doc_->on_lbutton_down(x, y, clientX, clientY, redraw);
-  c_->doc_->on_lbutton_up(x, y, clientX, clientY, redraw);
-  c_->doc_->on_mouse_leave(redraw);
-  if (!c_->hadClick_) return std::nullopt;
+  bool ok = c_->guarded([&] {
+    c_->doc_->on_lbutton_down(x, y, clientX, clientY, redraw);
+    c_->doc_->on_lbutton_up(x, y, clientX, clientY, redraw);
+    c_->doc_->on_mouse_leave(redraw);
+  });
+  if (!ok || !c_->hadClick_) return std::nullopt;
   return c_->resolve(c_->clicked_);
 }
 
@@ -727,10 +749,15 @@ std::optional<int> Page::anchorY(const std::string& fragment) {
   std::string f;
   for (char ch : fragment)
     if (ch != '"' && ch != '\\') f += ch;
-  for (const std::string& sel : {"[id=\"" + f + "\"]", "a[name=\"" + f + "\"]"}) {
-    if (auto el = c_->doc_->root()->select_one(sel)) return el->get_placement().y;
-  }
-  return std::nullopt;
+  std::optional<int> y;
+  c_->guarded([&] {
+    for (const std::string& sel : {"[id=\"" + f + "\"]", "a[name=\"" + f + "\"]"})
+      if (auto el = c_->doc_->root()->select_one(sel)) {
+        y = el->get_placement().y;
+        return;
+      }
+  });
+  return y;
 }
 
 }  // namespace kv::web
