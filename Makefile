@@ -36,8 +36,14 @@ test-release: build
 test-tsan: build-tsan
 	ctest --preset tsan -j $(JOBS)
 
+# Without a display the accelerated renderer's benchmarks run under a virtual one.
 bench: build
-	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+	@for b in build/bench/bench_*; do \
+	  [ -x "$$b" ] || continue; \
+	  if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then \
+	    xvfb-run -a -s "-screen 0 640x480x24" "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; \
+	  else "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; fi; \
+	done
 
 clean:
 	rm -rf build build-debug build-tsan

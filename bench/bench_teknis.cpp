@@ -194,6 +194,31 @@ void BM_ClockTick(benchmark::State& state, bool accelerated, int w, int h) {
   state.counters["screen_share"] = static_cast<double>(pixels) / n / (double(w) * h);
 }
 
+// A frame of the result overlay's fade-in, which changes the whole screen on every frame.
+void BM_ResultFadeFrame(benchmark::State& state, bool accelerated, int w, int h) {
+  App app(w, h);
+  Target target(accelerated, w, h);
+  if (!firstFrame(state, app, target)) return;
+  kv::render::Renderer& r = target.renderer();
+  auto* test = dynamic_cast<kelvora::TestScene*>(app.rt->scenes().current());
+  int64_t n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (n % 14 == 0) {  // the fade takes 500 ms: 15 frames
+      app.enter("menuawal");
+      test = &app.teknisScreen();
+      r.frame(*app.rt);
+      target.finish();
+      test->selesai();
+    }
+    app.rt->step();
+    state.ResumeTiming();
+    r.frame(*app.rt);
+    if (++n % kFramesPerWait == 0 || n == state.max_iterations) target.finish();
+  }
+  benchmark::DoNotOptimize(test);
+}
+
 void registerFrames() {
   const int sizes[2][2] = {{360, 780}, {1080, 2340}};
   for (bool accelerated : {false, true}) {
@@ -206,6 +231,9 @@ void registerFrames() {
       if (w == 1080) {
         b = benchmark::RegisterBenchmark(("BM_ClockTick/" + screen + "/" + path).c_str(),
                                          BM_ClockTick, accelerated, w, h);
+        b->Unit(benchmark::kMillisecond)->UseRealTime();
+        b = benchmark::RegisterBenchmark(("BM_ResultFadeFrame/" + screen + "/" + path).c_str(),
+                                         BM_ResultFadeFrame, accelerated, w, h);
         b->Unit(benchmark::kMillisecond)->UseRealTime();
       }
     }

@@ -18,9 +18,11 @@ void add(std::vector<SDL_Rect>& out, const SDL_Rect& r) {
   if (r.w > 0 && r.h > 0) out.push_back(r);
 }
 
+}  // namespace
+
 // Joins overlapping regions until none overlap, then the pair whose union wastes least until
 // at most max are left.
-void merge(std::vector<SDL_Rect>& rs, size_t max) {
+void mergeRegions(std::vector<SDL_Rect>& rs, size_t max) {
   for (bool joined = true; joined;) {
     joined = false;
     for (size_t i = 0; i < rs.size() && !joined; ++i)
@@ -42,11 +44,9 @@ void merge(std::vector<SDL_Rect>& rs, size_t max) {
       }
     rs[bi] = unite(rs[bi], rs[bj]);
     rs.erase(rs.begin() + bj);
-    merge(rs, rs.size());  // the union may now overlap another
+    mergeRegions(rs, rs.size());  // the union may now overlap another
   }
 }
-
-}  // namespace
 
 std::vector<SDL_Rect> damage(const std::vector<DrawKey>& before, const std::vector<DrawKey>& after,
                              size_t maxRegions) {
@@ -78,7 +78,7 @@ std::vector<SDL_Rect> damage(const std::vector<DrawKey>& before, const std::vect
   }
   for (size_t i = head; i < endB; ++i)
     if (!kept[i - head]) add(out, before[i].bounds);
-  merge(out, maxRegions);
+  mergeRegions(out, maxRegions);
   return out;
 }
 

@@ -170,12 +170,7 @@ bool Renderer::frame(Runtime& rt) {
             grown = true;
           }
       }
-      if (grown)
-        regions = damage({}, [&] {
-          std::vector<DrawKey> k;
-          for (const SDL_Rect& r : regions) k.push_back({0, r});
-          return k;
-        }());
+      if (grown) mergeRegions(regions);
     }
     int64_t area = 0;
     for (SDL_Rect& r : regions) {
