@@ -4,6 +4,9 @@
 #  - With KELVORA_FUZZ (a clang build, see tools/fuzz.sh) each is a libFuzzer program.
 option(KELVORA_FUZZ "Link the fuzz targets with libFuzzer (needs clang)" OFF)
 file(GLOB KV_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/fuzz_*.cpp)
+# Seeds that live elsewhere in the tree (tools/fuzz.sh names the same folders).
+set(KV_FUZZ_SEEDS_fuzz_page ${CMAKE_SOURCE_DIR}/content/doc)
+set(KV_FUZZ_SEEDS_fuzz_content ${CMAKE_SOURCE_DIR}/content/keys)
 foreach(src ${KV_FUZZ_SOURCES})
   get_filename_component(name ${src} NAME_WE)
   if(KELVORA_FUZZ)
@@ -12,7 +15,8 @@ foreach(src ${KV_FUZZ_SOURCES})
   else()
     add_executable(${name} ${src} ${CMAKE_SOURCE_DIR}/fuzz/replay.cpp)
     if(KELVORA_TESTS)
-      add_test(NAME ${name}_seeds COMMAND ${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+      add_test(NAME ${name}_seeds COMMAND ${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name}
+        ${KV_FUZZ_SEEDS_${name}})
       set_tests_properties(${name}_seeds PROPERTIES
         ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
     endif()

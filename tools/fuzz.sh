@@ -31,11 +31,17 @@ for t in $targets; do
   [ -f "$root/fuzz/fuzz_$t.cpp" ] || { echo "fuzz: no target $t" >&2; exit 2; }
   cmake --build "$build" -j "${JOBS:-6}" --target "fuzz_$t" >/dev/null
   mkdir -p "$build/corpus/$t" "$build/findings"
+  # Seeds that live elsewhere in the tree (fuzz/Fuzz.cmake names the same folders).
+  extra=()
+  case "$t" in
+    page) extra=("$root/content/doc") ;;
+    content) extra=("$root/content/keys") ;;
+  esac
   echo "fuzz: $t for $seconds s"
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
   ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=0" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    "$build/fuzz/fuzz_$t" "$build/corpus/$t" "$root/fuzz/corpus/fuzz_$t" \
+    "$build/fuzz/fuzz_$t" "$build/corpus/$t" "$root/fuzz/corpus/fuzz_$t" "${extra[@]}" \
     -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/findings/$t-"
 done

@@ -115,3 +115,66 @@ TEST(TextRuns, KeepWithinTheirBudget) {
 }
 
 }  // namespace
+
+namespace {
+
+// The deepest nesting of a tag in clean HTML (as boundedNesting writes it).
+int deepest(const std::string& html, const std::string& tag) {
+  int depth = 0, most = 0;
+  for (size_t i = html.find('<'); i != std::string::npos; i = html.find('<', i + 1)) {
+    if (html.compare(i + 1, tag.size(), tag) == 0) most = std::max(most, ++depth);
+    if (html.compare(i + 1, tag.size() + 1, "/" + tag) == 0) --depth;
+  }
+  return most;
+}
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(Nesting, PagesDeeperThanTheLayoutTakesAreUnwrapped) {
+  using kv::web::boundedNesting, kv::web::Page;
+  // An ordinary page keeps its elements, text and attributes.
+  std::string plain = boundedNesting("<p class=\"a\">Tes &amp; <b>soal</b></p><br><img src=x>");
+  EXPECT_NE(plain.find("<p class=\"a\">Tes &amp; <b>soal</b></p><br><img src=\"x\">"),
+            std::string::npos)
+      << plain;
+  EXPECT_NE(boundedNesting("<style>p > b {color:red}</style>").find("p > b {color:red}"),
+            std::string::npos);
+
+  // Tables inside tables, as a few kilobytes of unclosed tags make them: each level used to
+  // triple the layout's time.
+  std::string tables = boundedNesting(repeat("<table><tr><td>x", 40));
+  EXPECT_EQ(deepest(tables, "table"), Page::kMaxTableNesting);
+  EXPECT_EQ(std::count(tables.begin(), tables.end(), 'x'), 40) << "every cell's text stays";
+
+  std::string divs = boundedNesting(repeat("<div>q", 2000));
+  EXPECT_EQ(deepest(divs, "div"), Page::kMaxNesting - 2) << "under html and body";
+  EXPECT_EQ(std::count(divs.begin(), divs.end(), 'q'), 2000);
+
+  // Past any real page, even the parser would take quadratic time: the page shows as text.
+  std::string deep = boundedNesting(repeat("<div>", 100000));
+  EXPECT_EQ(deep.rfind("<html><body><pre>&lt;div&gt;", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StyleSheets, LoseTheirCommentsBeforeTheLayoutReadsThem) {
+  using kv::web::cssWithoutComments;
+  EXPECT_EQ(cssWithoutComments("a{b:c}/* x */d{e:f}"), "a{b:c} d{e:f}");
+  EXPECT_EQ(cssWithoutComments("a{b:c}/* open to the end"), "a{b:c}");
+  // litehtml looped for ever on these, as a style sheet of a page or of its own.
+  EXPECT_EQ(cssWithoutComments("*/*{a}"), "*");
+  kv::RuntimeOptions o;
+  o.resourceDir = KELVORA_TEST_RESOURCES;
+  kv::Runtime rt(o);
+  kv::web::Page page("file:///x.html", "<style>*/*{posonb:ousalutes@ip</style><p>x</p>", false, 320,
+                     1);
+  EXPECT_GT(page.height(), 0);
+}
+
+}  // namespace

@@ -169,6 +169,14 @@ void blitVisible(SDL_Surface* s, double x, double y, double fx, double fy, SDL_S
 
 // --- the page
 
+// A style sheet without its comments. litehtml's own removal of them loops for ever on some
+// input (a sheet that starts with "*/*"), so every sheet it reads has none left.
+std::string cssWithoutComments(const std::string& css);
+
+// The page as the layout takes it: parsed and written again, the elements nested deeper than
+// Page's limits unwrapped; one nested past any real page is shown as its text.
+std::string boundedNesting(const std::string& html);
+
 class Container;
 
 // A page laid out by litehtml, drawn by our own container. Everything here runs on the event
@@ -176,6 +184,11 @@ class Container;
 // the scale into a surface of device pixels.
 class Page {
  public:
+  // What the layout takes: elements nested deeper, or tables inside more tables, are
+  // unwrapped (see boundedNesting).
+  static constexpr int kMaxNesting = 512;
+  static constexpr int kMaxTableNesting = 8;
+
   // html is UTF-8; url is the page's address (its base for relative references); fromWeb
   // pages may not load file: resources.
   Page(std::string url, std::string html, bool fromWeb, int width, double scale);

@@ -621,7 +621,7 @@ class Container : public litehtml::document_container {
     baseurl = u;
     auto it = styles_.find(u);
     if (it != styles_.end()) {
-      if (it->second) text = *it->second;
+      if (it->second) text = cssWithoutComments(*it->second);
       return;
     }
     if (stylesAsked_.insert(u).second) {
@@ -688,7 +688,8 @@ class Container : public litehtml::document_container {
 };
 
 Page::Page(std::string url, std::string html, bool fromWeb, int width, double scale)
-    : c_(std::make_unique<Container>(std::move(url), std::move(html), fromWeb, width, scale)) {}
+    : c_(std::make_unique<Container>(std::move(url), boundedNesting(html), fromWeb, width, scale)) {
+}
 Page::~Page() = default;
 
 const std::string& Page::url() const { return c_->url_; }
