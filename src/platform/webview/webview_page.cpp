@@ -210,11 +210,15 @@ struct Painter {
   std::vector<SDL_Rect> clips;  // pixel rects, the view's own first
 };
 
+// Device pixels of a layout length, kept far inside int so that sums of them cannot
+// overflow (a page may ask for any size).
+int pixels(double v) { return static_cast<int>(std::lround(std::clamp(v, -1e8, 1e8))); }
+
 SDL_Rect toPixels(const litehtml::position& p, double scale) {
-  int x0 = static_cast<int>(std::lround(p.x * scale));
-  int y0 = static_cast<int>(std::lround(p.y * scale));
-  int x1 = static_cast<int>(std::lround((p.x + p.width) * scale));
-  int y1 = static_cast<int>(std::lround((p.y + p.height) * scale));
+  int x0 = pixels(p.x * scale);
+  int y0 = pixels(p.y * scale);
+  int x1 = pixels((static_cast<double>(p.x) + p.width) * scale);
+  int y1 = pixels((static_cast<double>(p.y) + p.height) * scale);
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -375,7 +379,7 @@ class Container : public litehtml::document_container {
     if (auto m = runs_.metrics(face(f))) {
       f.ascent = static_cast<int>(std::ceil(m->ascent / scale_));
       f.descent = static_cast<int>(std::ceil(m->descent / scale_));
-      f.xHeight = static_cast<int>(std::lround(m->xHeight / scale_));
+      f.xHeight = pixels(m->xHeight / scale_);
     } else {
       f.ascent = f.size * 4 / 5;
       f.descent = f.size / 5;
@@ -397,7 +401,7 @@ class Container : public litehtml::document_container {
     const FontSpec* f = spec(hFont);
     if (!f || !text || !*text) return 0;
     // Nearest, not up: rounding every word up would widen the gaps between words.
-    return static_cast<int>(std::lround(runs_.width(face(*f), text) / scale_));
+    return pixels(runs_.width(face(*f), text) / scale_);
   }
 
   void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
@@ -405,19 +409,19 @@ class Container : public litehtml::document_container {
     auto* p = reinterpret_cast<Painter*>(hdc);
     const FontSpec* f = spec(hFont);
     if (!p || !f || !text) return;
-    int x = static_cast<int>(std::lround(pos.x * p->scale));
-    int y = static_cast<int>(std::lround(pos.y * p->scale));
+    int x = pixels(pos.x * p->scale);
+    int y = pixels(pos.y * p->scale);
     runs_.draw(p->target, face(*f), text, color.red, color.green, color.blue, color.alpha, x, y);
     if (f->decoration) {
-      int w = static_cast<int>(std::lround(pos.width * p->scale));
-      int thick = std::max(1, static_cast<int>(std::lround(f->size * p->scale / 16.0)));
+      int w = pixels(pos.width * p->scale);
+      int thick = std::max(1, pixels(f->size * p->scale / 16.0));
       auto line = [&](double layoutY) {
-        fill(p->target, SDL_Rect{x, static_cast<int>(std::lround(layoutY * p->scale)), w, thick},
-             color);
+        fill(p->target, SDL_Rect{x, pixels(layoutY * p->scale), w, thick}, color);
       };
-      if (f->decoration & litehtml::font_decoration_underline) line(pos.y + f->ascent + 1);
+      if (f->decoration & litehtml::font_decoration_underline)
+        line(static_cast<double>(pos.y) + f->ascent + 1);
       if (f->decoration & litehtml::font_decoration_linethrough)
-        line(pos.y + f->ascent - f->xHeight / 2.0);
+        line(static_cast<double>(pos.y) + f->ascent - f->xHeight / 2.0);
       if (f->decoration & litehtml::font_decoration_overline) line(pos.y);
     }
   }
@@ -544,21 +548,27 @@ class Container : public litehtml::document_container {
       if (it != images_.end() && it->second.surface && bg.image_size.width > 0 &&
           bg.image_size.height > 0) {
         SDL_Surface* s = it->second.surface;
-        int w = std::max(1, static_cast<int>(std::lround(bg.image_size.width * p->scale)));
-        int h = std::max(1, static_cast<int>(std::lround(bg.image_size.height * p->scale)));
-        int px = static_cast<int>(std::lround(bg.position_x * p->scale));
-        int py = static_cast<int>(std::lround(bg.position_y * p->scale));
+        int w = std::max(1, pixels(bg.image_size.width * p->scale));
+        int h = std::max(1, pixels(bg.image_size.height * p->scale));
+        int px = pixels(bg.position_x * p->scale);
+        int py = pixels(bg.position_y * p->scale);
         bool rx = bg.repeat == litehtml::background_repeat_repeat ||
                   bg.repeat == litehtml::background_repeat_repeat_x;
         bool ry = bg.repeat == litehtml::background_repeat_repeat ||
                   bg.repeat == litehtml::background_repeat_repeat_y;
         int x0 = px, y0 = py, x1 = px + w, y1 = py + h;
+        // Repeated tiles start at the last tile edge at or before the clip's.
+        auto firstTile = [](int pos, int clip, int size) {
+          long long d = static_cast<long long>(pos) - clip;
+          long long k = d > 0 ? (d + size - 1) / size : -(-d / size);
+          return static_cast<int>(pos - k * size);
+        };
         if (rx) {
-          while (x0 > c.x) x0 -= w;
+          x0 = firstTile(px, c.x, w);
           x1 = c.x + c.w;
         }
         if (ry) {
-          while (y0 > c.y) y0 -= h;
+          y0 = firstTile(py, c.y, h);
           y1 = c.y + c.h;
         }
         for (int y = y0; y < y1; y += h)
@@ -573,9 +583,7 @@ class Container : public litehtml::document_container {
     auto* p = reinterpret_cast<Painter*>(hdc);
     if (!p) return;
     SDL_Rect r = toPixels(pos, p->scale);
-    auto px = [&](int w) {
-      return w > 0 ? std::max(1, static_cast<int>(std::lround(w * p->scale))) : 0;
-    };
+    auto px = [&](int w) { return w > 0 ? std::max(1, pixels(w * p->scale)) : 0; };
     auto shown = [](const litehtml::border& s) {
       return s.width > 0 && s.style != litehtml::border_style_none &&
              s.style != litehtml::border_style_hidden;
@@ -679,7 +687,7 @@ class Container : public litehtml::document_container {
     m.color = 8;
     m.color_index = 0;
     m.monochrome = 0;
-    m.resolution = static_cast<int>(std::lround(96 * scale_));
+    m.resolution = pixels(96 * scale_);
   }
   void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override {
     language = "id";
