@@ -58,8 +58,10 @@ inline std::string joined(const std::vector<std::string>& v, const char* sep) {
 
 // How to run a session's script through the binary.
 inline std::string replayCommand(const Session& s, const fs::path& scriptFile) {
-  return "kelvora --headless --documents \"$(mktemp -d)\" " + joined(s.args, " ") + " --script " +
-         scriptFile.string();
+  std::string args;
+  for (const auto& a : s.args) args += " '" + a + "'";  // none holds a quote
+  return "kelvora --headless --documents \"$(mktemp -d)\"" + args + " --script '" +
+         scriptFile.string() + "'";
 }
 
 class Monkey {
@@ -151,6 +153,9 @@ class Monkey {
     std::ostringstream out, err;
     int status = kv::runScript(*rt_, in, out, err);
     if (status != 0) problem("the driver refused it: " + err.str());
+    // What the driver answered, beside the script (as the binary would print it).
+    if (!out.str().empty())
+      std::ofstream(scriptFile_.string() + ".out", std::ios::app) << out.str();
     if (rt_->quitRequested()) s_.quit = true;
 
     checkScenes(scene, before);

@@ -1,9 +1,10 @@
-// The monkey over every scene the app has. `make test` runs a short one (under the sanitizers
-// in the debug build); the long one is
+// The monkey over every scene the app has. `make test` runs a short one (10,000 commands under
+// the sanitizers, 20,000 in the release build); the long one is
 //   KELVORA_MONKEY_EVENTS=100000 build-debug/test_reliability --gtest_filter='Monkey.*'
 // KELVORA_MONKEY_SEED fixes the first session's seed (each next session takes the next seed);
 // a failing session prints its seed, what broke, and the script with the command line that
-// replays it through the binary.
+// replays it through the binary (beside it, FILE.out holds what the driver answered).
+// KELVORA_MONKEY_KEEP=1 keeps every session's script.
 #include "reliability/monkey.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ long envNumber(const char* name, long fallback) {
 TEST(Monkey, EverySceneHoldsItsInvariants) {
 #if defined(__SANITIZE_ADDRESS__)
   __sanitizer_set_death_callback(tellWhereTheScriptIs);
-  const long fallback = 20000;
+  const long fallback = 10000;  // about half a minute under the sanitizers
 #else
   const long fallback = 20000;
 #endif
@@ -104,15 +105,18 @@ TEST(Monkey, EverySceneHoldsItsInvariants) {
                     << kvmonkey::joined(s.script, "\n");
       break;
     }
-    kvmonkey::fs::remove(script);
-    kvmonkey::fs::remove(script.string() + ".png");
+    if (!std::getenv("KELVORA_MONKEY_KEEP")) {
+      kvmonkey::fs::remove(script);
+      kvmonkey::fs::remove(script.string() + ".png");
+      kvmonkey::fs::remove(script.string() + ".out");
+    }
   }
   std::printf(
       "monkey: %ld events in %d sessions (%d ended by quitting the app), %d tests "
       "finished, %zu scenes entered: %s\n",
       run, sessions, quits, finishes, scenes.size(),
       kvmonkey::joined({scenes.begin(), scenes.end()}, ", ").c_str());
-  if (!HasFailure()) kvmonkey::fs::remove_all(dir);
+  if (!HasFailure() && !std::getenv("KELVORA_MONKEY_KEEP")) kvmonkey::fs::remove_all(dir);
 }
 
 }  // namespace
