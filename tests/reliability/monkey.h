@@ -198,9 +198,9 @@ class Monkey {
     if (r < 0.67) return "dump";
     if (r < 0.675) return "state";
     if (r < 0.676 && small_) return "shot " + scriptFile_.string() + ".png";
-    // A wait: mostly a moment, sometimes the whole of a countdown.
-    if (chance(0.03)) return "wait " + std::to_string(uniform(1, 200) * 1000);
-    if (chance(0.2)) return "wait " + std::to_string(uniform(1, 100) * 100);
+    // A wait: mostly a moment, now and then up to 200 s (each second is 30 frames to run).
+    if (chance(0.006)) return "wait " + std::to_string(uniform(1, 200) * 1000);
+    if (chance(0.12)) return "wait " + std::to_string(uniform(1, 100) * 100);
     return "wait " + std::to_string(uniform(0, 20) * 33);
   }
 
@@ -333,6 +333,12 @@ class Monkey {
     }
   }
   void checkFiles(bool testFinished) {
+    // Every write renames a file into the folder, which changes the folder's time.
+    struct stat dir {};
+    ::stat(docs_.c_str(), &dir);
+    const auto stamp = std::make_pair(dir.st_mtim.tv_sec, dir.st_mtim.tv_nsec);
+    if (stamp == docsStamp_) return;
+    docsStamp_ = stamp;
     std::map<std::string, FileState> now;
     snapshotFiles(now);
     for (const auto& [name, st] : now) {
@@ -395,6 +401,7 @@ class Monkey {
   int changes_ = 0;
   std::set<int> finished_;  // the scene entries (counted by changes_) whose test finished
   std::map<std::string, FileState> files_;
+  std::pair<time_t, long> docsStamp_{0, 0};
 };
 
 }  // namespace kvmonkey

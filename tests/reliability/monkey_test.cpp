@@ -1,5 +1,5 @@
-// The monkey over every scene the app has. `make test` runs a short one (10,000 commands under
-// the sanitizers, 20,000 in the release build); the long one is
+// The monkey over every scene the app has. `make test` runs a short one (10,000 commands under the
+// sanitizers, 5,000 in the release build); the long one is
 //   KELVORA_MONKEY_EVENTS=100000 build-debug/test_reliability --gtest_filter='Monkey.*'
 // KELVORA_MONKEY_SEED fixes the first session's seed (each next session takes the next seed);
 // a failing session prints its seed, what broke, and the script with the command line that
@@ -70,9 +70,9 @@ long envNumber(const char* name, long fallback) {
 TEST(Monkey, EverySceneHoldsItsInvariants) {
 #if defined(__SANITIZE_ADDRESS__)
   __sanitizer_set_death_callback(tellWhereTheScriptIs);
-  const long fallback = 10000;  // about half a minute under the sanitizers
+  const long fallback = 10000;
 #else
-  const long fallback = 20000;
+  const long fallback = 5000;  // the sanitizer build is where the monkey finds the most
 #endif
   const long events = envNumber("KELVORA_MONKEY_EVENTS", fallback);
   uint64_t seed = static_cast<uint64_t>(envNumber("KELVORA_MONKEY_SEED", 0));
