@@ -86,12 +86,10 @@ class Menu : public kv::Scene {
     auto group = std::make_shared<kv::Group>();
     kv::Group* g = group.get();
     screenImage(g, "image/menu/bgmenu.jpg");
-    if (!spec_.title.empty()) {
-      auto t = kv::newText(g, spec_.title, m.safeScreenOriginX + 15, m.safeScreenOriginY + 20,
-                           "paragon.ttf", 25);
-      t->setAnchor(0, 0.5);
-      t->setFill(1, 1, 1);
-    }
+    if (!spec_.title.empty())
+      drawText(g, spec_.title,
+               {m.safeScreenOriginX + 15, m.safeScreenOriginY + 20, "paragon.ttf", 25,
+                kv::Color{1, 1, 1, 1}, 0});
     int n = static_cast<int>(spec_.column.size());
     for (int i = 0; i < n; ++i)
       menuButton(g, spec_.column[i].image, columnY(i, n), spec_.column[i].action);

@@ -30,9 +30,6 @@ class PackageScreen : public kv::Scene {
 
     // Every entry reads the files again: a test finished in between shows now.
     const PackageEstimate e = packageEstimate(n_);
-    pg = e.pg;
-    pg2 = e.pg2;
-    skor = e.skor;
     const kv::Color black{0, 0, 0, 1};
     drawText(g, "Target: " + e.univ, {kBlockX, kTargetY, "colvetica.ttf", 14, black, 0});
     drawText(g, e.major + " (PIG: " + numberText(e.grade) + "%)",
@@ -49,8 +46,6 @@ class PackageScreen : public kv::Scene {
 
  private:
   int n_;
-  std::string pg, skor;  // the TKPA part and the estimate, two decimals
-  double pg2 = 0;
 };
 
 }  // namespace
